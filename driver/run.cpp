@@ -1,0 +1,5 @@
+#include "driver/run.h"
+
+#include "textio/end_run.h"
+
+void runProgram() { textio::normalEnd(); }

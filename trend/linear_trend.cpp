@@ -1,0 +1,1 @@
+#include "trend/linear_trend.h"

@@ -1,0 +1,1 @@
+#include "trend/orthogonal_trend.h"

@@ -1,0 +1,1 @@
+#include "wavelet/best_wavelet.h"

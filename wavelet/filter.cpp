@@ -1,0 +1,1 @@
+#include "wavelet/filter.h"

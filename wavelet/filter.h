@@ -1,0 +1,22 @@
+// The shared wavelet filter record and its set-up.
+// PWTSET(code) loads the low-pass table of a code into waveletFilter (entries 1..L,
+// stored 0-based), derives highPass(L+1-k) = (-1)^k lowPass(k), sets both offsets
+// to -(L/2), and for codes 108..120 rewrites the caller's code to L = code - 100.
+// Any other code ends the run with "unimplemented value n in pwtset".
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct WaveletFilter {
+    std::array<float, 50> lowPass{};
+    std::array<float, 50> highPass{};
+    std::int32_t tapCount = 0;
+    std::int32_t lowPassOffset = 0;
+    std::int32_t highPassOffset = 0;
+};
+
+// The one filter record of the program: written by PWTSET, read by PWT.
+extern WaveletFilter waveletFilter;
+
+void PWTSET(std::int32_t& code);

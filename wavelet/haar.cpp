@@ -1,0 +1,1 @@
+#include "wavelet/haar.h"
