@@ -1,0 +1,17 @@
+// Placeholder: the window loop is filled in with the estimation itself.
+#include "driver/estimator.h"
+
+#include "driver/series_services.h"
+
+struct Estimator {};
+
+Estimator& setUpEstimator(const RunParameters&) {
+    static Estimator e;
+    return e;
+}
+
+std::int32_t windowCount(const RunParameters& params, std::int32_t sampleCount) {
+    return static_cast<std::int32_t>(static_cast<double>(sampleCount - params.windowLength) / params.windowShift + 1.0);
+}
+
+void runWindows(Estimator&, const RunParameters&, std::int32_t) {}

@@ -1,0 +1,11 @@
+// Services of the open series for the window loop: the series file is on channel 1,
+// its result file on channel 2.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/result_row.h"
+
+float nextSample();                           // one free-format read; failures end the run
+void writeProgress(std::int32_t counter);     // "+" and the counter in 10 characters
+void writeResult(const ResultRow& row);       // one 55-character row
