@@ -3,12 +3,7 @@
 
 #include "driver/series_services.h"
 
-struct Estimator {};
-
-Estimator& setUpEstimator(const RunParameters&) {
-    static Estimator e;
-    return e;
-}
+void setUpEstimator(const RunParameters&, Estimator&) {}
 
 std::int32_t windowCount(const RunParameters& params, std::int32_t sampleCount) {
     return static_cast<std::int32_t>(static_cast<double>(sampleCount - params.windowLength) / params.windowShift + 1.0);
