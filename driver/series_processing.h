@@ -1,0 +1,13 @@
+// Processing one entry of the SeriesList: the series file on channel 1, its result
+// file on channel 2, the per-series console records and the windows of the estimator.
+// The entry is left-justified in place.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "driver/estimator.h"
+#include "driver/run_parameters.h"
+
+void processSeries(std::span<char> entry, std::string_view workingDirectory, const RunParameters& params,
+                   Estimator& estimator);
