@@ -1,18 +1,18 @@
-// Placeholder until the channel table lands.
+// The ends of a run asked for by the program: with a closing line on channel 6, and the
+// normal end. Both close every channel and exit with status 0 (a file that could not be
+// completed on disk changes the status, see finishRun).
 #include "textio/end_run.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include "textio/console.h"
+#include "textio/diagnostics.h"
 
 namespace textio {
 
 void endRun(std::string_view closingText) {
-    std::string line(closingText.empty() ? std::string_view("Stop - Program terminated.") : closingText);
-    std::fputs((line + "\r\n").c_str(), stdout);
-    std::exit(0);
+    (void)detail::consoleWriteClosing(closingText.empty() ? std::string_view("Stop - Program terminated.") : closingText);
+    detail::finishRun(0);
 }
 
-void normalEnd() { std::exit(0); }
+void normalEnd() { detail::finishRun(0); }
 
 }  // namespace textio

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <source_location>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "textio/channels.h"
@@ -21,6 +22,7 @@ struct Item {
 
     Item(std::string_view s) : kind(Kind::Text), text(s) {}
     Item(const char* s) : kind(Kind::Text), text(s) {}
+    Item(const std::string& s) : kind(Kind::Text), text(s) {}
     Item(std::int32_t v) : kind(Kind::Integer), value(v) {}
 };
 

@@ -1,16 +1,15 @@
-// Allocation failures of buffers and work arrays. Placeholder until the diagnostics land.
+// Allocation failures of buffers and work arrays: severe diagnostics 41 (no memory)
+// and 179 (byte count overflow), with the listing of active routines.
 #include "textio/memory.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "textio/diagnostics.h"
 
 namespace textio {
 
-void failAllocation(bool sizeOverflow, std::source_location) {
-    std::fputs(sizeOverflow ? "Cannot allocate array - overflow on array size calculation.\n"
-                            : "insufficient virtual memory\n",
-               stderr);
-    std::exit(sizeOverflow ? 0xB3 : 0x29);
+void failAllocation(bool sizeOverflow, std::source_location where) {
+    const int number = sizeOverflow ? 179 : 41;
+    detail::fail(number, 0, "", kNoBranch, where);
+    detail::finishRun(detail::conditionValue(number));  // not reached: the diagnostic is severe
 }
 
 }  // namespace textio

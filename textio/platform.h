@@ -2,6 +2,7 @@
 // Everything above it (the text layer, the driver) is free of platform conditionals.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,5 +14,29 @@ std::string workingDirectory();                          // absolute path of the
 void makeDirectory(std::string_view relativeName);       // outcome not looked at
 inline constexpr char kPathSeparator = '/';              // separator of the result path
 [[noreturn]] void exitProcess(std::uint32_t condition);  // Linux keeps the low 8 bits
+
+// Raw handles for the text layer. Standard streams are handles 0, 1 and 2.
+inline constexpr int kStdinHandle = 0;
+inline constexpr int kStdoutHandle = 1;
+inline constexpr int kStderrHandle = 2;
+
+enum class OpenMode { ReadWrite, ReadOnly, WriteOnly };
+
+// Why an open was refused, in the categories the diagnostics tell apart.
+enum class OpenFailure { None, NotFound, AccessDenied, TooManyOpen, NoDevice, BadName, Other };
+
+struct Opened {
+    int handle = -1;
+    OpenFailure failure = OpenFailure::None;
+};
+
+// path is the file name as given (no NUL inside). create: make a missing file;
+// empty: cut an existing file to length zero. A directory is refused as AccessDenied.
+Opened openHandle(const std::string& path, OpenMode mode, bool create, bool empty);
+long long readHandle(int handle, char* buffer, std::size_t size);  // bytes read, 0 at the end, -1 failure
+bool writeHandle(int handle, const char* data, std::size_t size);  // all bytes or failure
+bool seekHandle(int handle, std::uint64_t offset);                 // absolute position
+bool cutHandle(int handle, std::uint64_t length);                  // the file ends at length
+bool closeHandle(int handle);
 
 }  // namespace platform

@@ -1,0 +1,124 @@
+// Linux implementation of the platform layer: POSIX descriptors, no buffering here
+// (the text layer buffers). Interrupted calls are repeated; short writes are completed.
+#include "textio/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+
+bool stdoutIsConsole() {
+    static const bool console = ::isatty(kStdoutHandle) == 1;
+    return console;
+}
+
+std::string workingDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
+        if (errno != ERANGE) return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void makeDirectory(std::string_view relativeName) {
+    const std::string name(relativeName);
+    (void)::mkdir(name.c_str(), 0777);
+}
+
+void exitProcess(std::uint32_t condition) { std::exit(static_cast<int>(condition & 0xFFu)); }
+
+namespace {
+
+OpenFailure classify(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return OpenFailure::NotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY:
+        case EISDIR:
+            return OpenFailure::AccessDenied;
+        case EMFILE:
+        case ENFILE:
+            return OpenFailure::TooManyOpen;
+        case ENXIO:
+        case ENODEV:
+            return OpenFailure::NoDevice;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+        case ELOOP:
+            return OpenFailure::BadName;
+        default:
+            return OpenFailure::Other;
+    }
+}
+
+}  // namespace
+
+Opened openHandle(const std::string& path, OpenMode mode, bool create, bool empty) {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::ReadWrite: flags |= O_RDWR; break;
+        case OpenMode::ReadOnly: flags |= O_RDONLY; break;
+        case OpenMode::WriteOnly: flags |= O_WRONLY; break;
+    }
+    if (create) flags |= O_CREAT;
+    if (empty && mode != OpenMode::ReadOnly) flags |= O_TRUNC;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {-1, classify(errno)};
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return {-1, OpenFailure::AccessDenied};
+    }
+    return {fd, OpenFailure::None};
+}
+
+long long readHandle(int handle, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(handle, buffer, size);
+        if (got >= 0) return got;
+        if (errno != EINTR) return -1;
+    }
+}
+
+bool writeHandle(int handle, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(handle, data, size);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool seekHandle(int handle, std::uint64_t offset) {
+    return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
+}
+
+bool cutHandle(int handle, std::uint64_t length) {
+    int rc;
+    do {
+        rc = ::ftruncate(handle, static_cast<off_t>(length));
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool closeHandle(int handle) { return ::close(handle) == 0 || errno == EINTR; }
+
+}  // namespace platform
