@@ -1,5 +1,11 @@
 // Minimum-entropy choice among the 17 candidate wavelets (codes 2, 4..20, 108..120).
-// x(1..n) is read only; bestCode always receives one of the 17 codes.
+// x(1..n) is read only; bestCode always receives one of the 17 codes. On return the
+// shared waveletFilter holds the filter of the last candidate, code 120.
+// Outside the calling rules the band is limited, not refused: with N > n every level
+// contributes all of its n/2^j detail coefficients (as with N = n) and nothing past
+// x(n) is read; levels above 30 (J or highestLevel > 30) hold no coefficient for any
+// 32-bit n and are not visited; a band with no level in it gives entropy 0 to every
+// candidate, so code 2 is chosen.
 #pragma once
 
 #include <cstdint>
