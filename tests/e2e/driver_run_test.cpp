@@ -117,6 +117,11 @@ TEST(DriverRun, EndOfInputEndsTheRunWithDiagnostic24) {
             << r.err;
         EXPECT_TRUE(r.out.ends_with(c.lastText)) << r.out;
         EXPECT_FALSE(box.exists("Quorvelantix"));
+        // The listing of active routines names the driver's.
+        EXPECT_NE(r.err.find("runProgram"), std::string::npos) << r.err;
+        if (c.withList) {
+            EXPECT_NE(r.err.find("holdDialogue"), std::string::npos) << r.err;
+        }
     }
 }
 
@@ -152,6 +157,7 @@ TEST(DriverRun, DialogueBoundsAndReasks) {
         {"64\nx1\n5\n0 1\n1\n", {1, 2, 1, 1}, 26, "64\n5\n0 1\n1\n"},
         {"64\n64\n0 0\n0 -0.5\n0 1\n1\n", {1, 1, 3, 1}, 2, plainShift},
         {"64\n64\n0 abc\nx 1\n0 1\n1\n", {1, 1, 3, 1}, 2, plainShift},
+        {"64\n64\n0 nan\n0 1\n1\n", {1, 1, 2, 1}, 2, plainShift},  // letters, not a step
         {"64\n64\n0\n1\n1\n", {1, 1, 1, 1}, 2, plainShift},  // Tini and Tstep on two lines
         {"64\n64\n0, 1\n1\n", {1, 1, 1, 1}, 2, plainShift},
         {"64\n64\n-7.5 0.25\n1\n", {1, 1, 1, 1}, 2, "64\n64\n-7.5 0.25\n1\n"},
