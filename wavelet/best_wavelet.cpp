@@ -71,9 +71,11 @@ void FORD(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t
         float S = 0.0f;
         forEachSelected([&](std::int32_t i) {
             if (!(E > 0.0f)) return;
-            const float p = numeric::toFloat(static_cast<double>(wi(i)) * static_cast<double>(wi(i)) /
-                                             static_cast<double>(E));
-            if (p > fractionFloor) S = numeric::toFloat(static_cast<double>(S) - static_cast<double>(p) * std::log(static_cast<double>(p)));
+            const float p =
+                numeric::toFloat(static_cast<double>(wi(i)) * static_cast<double>(wi(i)) / static_cast<double>(E));
+            if (p > fractionFloor)
+                S = numeric::toFloat(static_cast<double>(S) -
+                                     static_cast<double>(p) * std::log(static_cast<double>(p)));
         });
 
         if (S < bestEntropy) {

@@ -29,7 +29,8 @@ struct Positions {
 
 // The leading share N/n of every level j in the band: m = n / 2^j coefficients from m+1,
 // of which trunc(m N / n) enter.
-std::vector<Positions> selectedBand(std::int32_t N, std::int32_t n, std::int32_t J, std::int32_t lowest, std::int32_t highest) {
+std::vector<Positions> selectedBand(std::int32_t N, std::int32_t n, std::int32_t J, std::int32_t lowest,
+                                    std::int32_t highest) {
     std::vector<Positions> band;
     for (std::int32_t j = 1; j <= J; ++j) {
         if (j < lowest || j > highest) continue;
@@ -99,7 +100,8 @@ std::vector<float> window(std::mt19937& rng, std::int32_t N, std::int32_t n) {
     return x;
 }
 
-std::int32_t ford(const std::vector<float>& x, std::int32_t N, std::int32_t J, std::int32_t lowest, std::int32_t highest) {
+std::int32_t ford(const std::vector<float>& x, std::int32_t N, std::int32_t J, std::int32_t lowest,
+                  std::int32_t highest) {
     std::int32_t code = -1;
     FORD(x, N, static_cast<std::int32_t>(x.size()), J, lowest, highest, code);
     return code;

@@ -79,7 +79,8 @@ TEST(ExtremalPhaseTables, RecomputationIsAnOrthonormalFilterWithItsMoments) {
                 moment += ((k + 1) % 2 ? -1 : 1) * kp * f.h[k];
                 allowed += kp * (f.bound[k] + 4 * L * u * wavegen::absQ(f.h[k]));
             }
-            EXPECT_LE(static_cast<long double>(wavegen::absQ(moment)), static_cast<long double>(allowed)) << "p = " << p;
+            EXPECT_LE(static_cast<long double>(wavegen::absQ(moment)), static_cast<long double>(allowed))
+                << "p = " << p;
         }
     }
 }

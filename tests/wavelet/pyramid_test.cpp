@@ -166,7 +166,8 @@ TEST(Pyramid, EveryFilterKeepsTheEnergyAndInvertsOnRandomData) {
             }
             worstEnergy = std::max(worstEnergy, std::fabs(after - before) / before);
             WT1(a, 64, -1);
-            for (std::size_t i = 0; i < x.size(); ++i) worstRoundTrip = std::max(worstRoundTrip, double(std::fabs(a[i] - x[i])));
+            for (std::size_t i = 0; i < x.size(); ++i)
+                worstRoundTrip = std::max(worstRoundTrip, double(std::fabs(a[i] - x[i])));
         }
         EXPECT_LE(worstEnergy, kEnergyBound);
         EXPECT_LE(worstRoundTrip, kRoundTripBound);
