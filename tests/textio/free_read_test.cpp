@@ -52,8 +52,8 @@ std::vector<double> runRead(const ReadCase& c, int& rc, std::string& nextLine) {
 
 TEST(FreeRead, TableOfLines) {
     TempDir dir;
-    const std::string million = "1" + std::string(999999, ' ') + "junk";
-    const std::string longNumber = "0." + std::string(4998, '0') + "25e4999";
+    const std::string million = std::string("1").append(999999, ' ').append("junk");
+    const std::string longNumber = std::string("0.").append(4998, '0').append("25e4999");
     const ReadCase cases[] = {
         {"first value only, next read on the next line", "1.5 2.5 3.5\nnext\n", "f", {0}, 0, {1.5}, "next"},
         {"empty and blank lines are passed over", "\n   \n7\nnext\n", "i", {0}, 0, {7}, "next"},
@@ -138,11 +138,11 @@ TEST(ListEntry, TakesWholeLinesAsText) {
     writeBytes("list", "abc\n  lead\t \n" + longEntry + "\n\nlast");
     ASSERT_EQ(textio::openFile(1, "list", textio::Status::Old, textio::kErrorBranch), 0);
     const std::string expected[] = {
-        "abc" + std::string(253, ' '),
-        "  lead\t" + std::string(249, ' '),
+        std::string("abc").append(253, ' '),
+        std::string("  lead\t").append(249, ' '),
         std::string(256, 'x'),
         std::string(256, ' '),
-        "last" + std::string(252, ' '),
+        std::string("last").append(252, ' '),
     };
     std::string entry;
     for (const std::string& e : expected) {
