@@ -8,12 +8,9 @@
 #include "textio/free_read.h"
 #include "textio/trace.h"
 
-float nextSample() {
+void nextSample(float& sample) {
     textio::Frame frame;
-    // A line that gives no value (a lone comma or slash) leaves the sample at zero.
-    float sample = 0.0f;
     textio::readFree(textio::kInputFile, {sample});
-    return sample;
 }
 
 void writeProgress(std::int32_t counter) {

@@ -6,6 +6,7 @@
 
 #include "driver/result_row.h"
 
-float nextSample();                           // one free-format read; failures end the run
+void nextSample(float& sample);               // one free-format read into sample; failures end the run;
+                                              // a line that gives no value leaves sample as it was
 void writeProgress(std::int32_t counter);     // "+" and the counter in 10 characters
 void writeResult(const ResultRow& row);       // one 55-character row

@@ -28,7 +28,8 @@ void fillWindow(std::span<float> window, std::int32_t shift, bool first) {
         std::copy(window.begin() + shift, window.end(), window.begin());
         from = N - shift;
     }
-    for (std::int32_t i = from; i < N; ++i) window[static_cast<std::size_t>(i)] = nextSample();
+    // A line that gives no value leaves the position as it was, like any free-format read.
+    for (std::int32_t i = from; i < N; ++i) nextSample(window[static_cast<std::size_t>(i)]);
 }
 
 void removeTrend(Estimator& e, const RunParameters& params) {
