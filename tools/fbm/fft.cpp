@@ -32,12 +32,19 @@ void forwardFft(std::span<double> re, std::span<double> im) {
     twIm[k] = -std::sin(angle);
   }
 
+  // Each pass reads its twiddles from a contiguous copy: strided reads from the full table
+  // miss the cache once n is large.
+  std::vector<double> passRe(n / 2), passIm(n / 2);
   for (std::size_t span = 2; span <= n; span <<= 1) {
     const std::size_t half = span / 2;
     const std::size_t stride = n / span;
+    for (std::size_t j = 0; j < half; ++j) {
+      passRe[j] = twRe[j * stride];
+      passIm[j] = twIm[j * stride];
+    }
     for (std::size_t start = 0; start < n; start += span) {
       for (std::size_t j = 0; j < half; ++j) {
-        const double wr = twRe[j * stride], wi = twIm[j * stride];
+        const double wr = passRe[j], wi = passIm[j];
         const std::size_t a = start + j, b = a + half;
         const double vr = re[b] * wr - im[b] * wi;
         const double vi = re[b] * wi + im[b] * wr;

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Largest length accepted: the embedding needs about 48 bytes per sample rounded up to a power
-// of two, so 2^26 samples stay within a few GiB.
+// Largest length accepted: generation needs about 64 bytes for each sample of the length rounded
+// up to a power of two (embedding and transform tables), so 2^26 samples take about 4 GiB.
 constexpr unsigned long long maxLength = 1ull << 26;
 
 int usage(const char* why) {
