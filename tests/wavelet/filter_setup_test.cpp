@@ -16,6 +16,7 @@
 #include "tests/wavelet/float_bits.h"
 #include "wavelet/filter.h"
 #include "wavelet/filter_tables.h"
+#include "wavelet/pyramid.h"
 
 namespace {
 
@@ -88,6 +89,16 @@ TEST(Pwtset, ShorterFilterLeavesTheLongerFiltersTail) {
         EXPECT_EQ(bits(waveletFilter.highPass[k]), bits(longer.highPass[k])) << k + 1;
     }
     EXPECT_NE(waveletFilter.lowPass[4], 0.0f);
+
+    // The leftover entries do not reach a transform: the same as with a clean record.
+    std::vector<float> afterLonger = {0.5f, -1.0f, 2.0f, 0.25f, 3.0f, -0.75f, 1.5f, 0.0f};
+    std::vector<float> clean = afterLonger;
+    WT1(afterLonger, 8, 1);
+    waveletFilter = WaveletFilter{};
+    code = 4;
+    PWTSET(code);
+    WT1(clean, 8, 1);
+    EXPECT_EQ(afterLonger, clean);
 }
 
 struct ProcessResult {
