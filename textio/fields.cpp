@@ -18,6 +18,14 @@ namespace textio::detail {
 
 namespace {
 
+// The exponent of a to_chars scientific text, from its 'e' to its end.
+int exponentOf(const char* e, const char* end) {
+    const bool negative = e[1] == '-';
+    int value = 0;
+    for (const char* q = e + 2; q < end; ++q) value = value * 10 + (*q - '0');
+    return negative ? -value : value;
+}
+
 // x = (s / 2) * 10^p exactly, with s odd and 200001 <= s <= 1999999, makes x a tie
 // between two 6-digit results. With x = m * 2^e, m odd, this holds iff p = e + 1 and
 // s = m * 5^(-p); it can only happen for small |p|.
@@ -57,8 +65,9 @@ bool exactTie(float magnitude, std::uint32_t& digits6, int& exponent10) {
     return true;
 }
 
-// The six significant digits of |x| rounded, and the power of ten of the first one.
-void roundTo6(float magnitude, char digits[6], int& exponent10) {
+// Slow exact path: the exact tie test, else the correctly rounded 6-digit text of the
+// exact binary value.
+void roundTo6Exact(float magnitude, char digits[6], int& exponent10) {
     std::uint32_t tieDigits = 0;
     if (exactTie(magnitude, tieDigits, exponent10)) {
         for (int i = 5; i >= 0; --i) {
@@ -69,14 +78,38 @@ void roundTo6(float magnitude, char digits[6], int& exponent10) {
     }
     char text[32];
     const auto r = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude), std::chars_format::scientific, 5);
-    // text: d.ddddde[+-]XX
-    digits[0] = text[0];
+    digits[0] = text[0];  // text: d.ddddde[+-]XX
     std::memcpy(digits + 1, text + 2, 5);
-    int e = 0;
-    const char* q = text + 8;  // behind "d.ddddde"
-    const bool negative = *q == '-';
-    for (++q; q < r.ptr; ++q) e = e * 10 + (*q - '0');
-    exponent10 = negative ? -e : e;
+    exponent10 = exponentOf(text + 7, r.ptr);
+}
+
+// The six significant digits of |x| rounded, and the power of ten of the first one.
+// Fast path for normal floats through the shortest text S that reads back as x: x and S
+// lie within half a float unit of each other, far less than half a unit of the sixth
+// digit, so no 6-digit rounding boundary lies strictly between them (such a boundary,
+// 7 digits long, would itself be a shorter or closer text of x). Rounding S to 6 digits
+// therefore rounds x, unless S is 7 digits ending in 5, which the exact path decides.
+void roundTo6(float magnitude, char digits[6], int& exponent10) {
+    if (magnitude < std::numeric_limits<float>::min()) return roundTo6Exact(magnitude, digits, exponent10);
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+    char shortest[9];
+    int count = 0;
+    const char* p = text;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') shortest[count++] = *p;
+    exponent10 = exponentOf(p, r.ptr);
+    if (count == 7 && shortest[6] == '5') return roundTo6Exact(magnitude, digits, exponent10);
+    for (int i = 0; i < 6; ++i) digits[i] = i < count ? shortest[i] : '0';
+    if (count <= 6 || shortest[6] < '5') return;
+    int i = 5;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+        ++digits[i];
+    } else {  // 999999|5... becomes 100000 of the next power of ten
+        digits[0] = '1';
+        ++exponent10;
+    }
 }
 
 void rightAlign(char* out, int width, const char* text, int length) {

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "textio/formats.h"
 
@@ -62,21 +65,70 @@ TEST(FloatField15, RendersEveryKindOfValue) {
     for (const FloatCase& c : cases) EXPECT_EQ(textio::floatField15(c.x), c.field) << "x = " << c.x;
 }
 
-// Property: every finite float gives 15 characters whose number reads back within half a
-// unit of the sixth significant digit.
-TEST(FloatField15, ReadsBackWithinHalfAUnitOfTheSixthDigit) {
-    std::uint32_t bits = 0x00000001u;
-    for (int i = 0; i < 200000; ++i) {
-        bits = bits * 1664525u + 1013904223u;
+// Independent oracle: the C library's exact decimal conversion for the 6 digits (an exact
+// tie, seen as a 7-digit text ending in 5 that reads back exactly, goes away from zero),
+// then the layout rules written out again.
+std::string referenceField(float x) {
+    const double m = std::fabs(static_cast<double>(x));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6e", m);
+    std::string digits;
+    int e10 = 0;
+    if (text[7] == '5' && std::strtod(text, nullptr) == m) {
+        long d = std::strtol(std::string(text, 1).append(text + 2, 5).c_str(), nullptr, 10) + 1;
+        e10 = std::atoi(text + 9);
+        if (d == 1000000) {
+            d = 100000;
+            ++e10;
+        }
+        digits = std::to_string(d);
+    } else {
+        std::snprintf(text, sizeof text, "%.5e", m);
+        digits = std::string(text, 1).append(text + 2, 5);
+        e10 = std::atoi(text + 8);
+    }
+    std::string body = x < 0 ? "-" : "";
+    if (e10 >= -1 && e10 <= 5) {
+        const int k = e10 + 1;
+        body += k == 0 ? "0." + digits : digits.substr(0, k) + "." + digits.substr(k);
+        return std::string(11 - body.size(), ' ') + body + "    ";
+    }
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E%c%02d", e10 + 1 < 0 ? '-' : '+', std::abs(e10 + 1));
+    body += "0." + digits + exponent;
+    return std::string(15 - body.size(), ' ') + body;
+}
+
+// Property: agrees with the oracle on floats of every exponent (random bit patterns,
+// subnormals included) and on runs of neighbouring floats around rounding boundaries.
+TEST(FloatField15, AgreesWithTheExactOracle) {
+    std::uint32_t bits = 0x2545F491u;
+    std::vector<float> values;
+    for (int i = 0; i < 300000; ++i) {
+        bits ^= bits << 13;
+        bits ^= bits >> 17;
+        bits ^= bits << 5;
         float x;
         std::memcpy(&x, &bits, sizeof x);
-        if (!std::isfinite(x) || x == 0.0f) continue;
-        const std::string field = textio::floatField15(x);
-        ASSERT_EQ(field.size(), 15u);
-        const double back = std::stod(field);
-        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(static_cast<double>(x)))) - 5);
-        EXPECT_LE(std::fabs(back - x), 0.5 * unit * (1 + 1e-6)) << field << " " << x;
+        if (std::isfinite(x) && x != 0.0f) values.push_back(x);
     }
+    for (const float centre : {999999.5f, 99999.95f, 0.0999999f, 0.1f, 123456.5f, 1.000005f, 9.999995e-3f,
+                               12345.25f, 1234565.0f, 9.9999995e20f, 1.17549435e-38f}) {
+        float up = centre, down = centre;
+        for (int i = 0; i < 2000; ++i) {
+            values.push_back(up);
+            values.push_back(-down);
+            up = std::nextafter(up, INFINITY);
+            down = std::nextafter(down, 0.0f);
+        }
+    }
+    int mismatches = 0;
+    for (const float x : values) {
+        const std::string expected = referenceField(x);
+        if (textio::floatField15(x) != expected && ++mismatches <= 10)
+            ADD_FAILURE() << std::hexfloat << x << ": " << textio::floatField15(x) << " vs " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 struct IntegerCase {

@@ -10,7 +10,13 @@
 
 namespace {
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+// The first line of standard error, past any warning a sanitizer runtime may print.
+std::string firstLine(const std::string& text) {
+    std::size_t start = 0;
+    while (text.compare(start, 2, "==") == 0 && text.find('\n', start) != std::string::npos)
+        start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
 
 std::string rows(int from, int to) {
     std::string text;
