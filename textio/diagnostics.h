@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -26,6 +27,18 @@ std::string diagnosticLine(int number, int channel, std::string_view fileName);
 // every channel closed, exit with the condition value); an error-severity one returns 0.
 int fail(int number, int channel, std::string_view fileName, Branches branches, std::source_location where);
 int fail(int number, int channel, Branches branches, std::source_location where);  // name from the table
+
+// Runs the body of a text-layer statement; memory that the text layer itself cannot obtain
+// (a line, a name, an output block) ends the run with 41 like any other buffer.
+template <class Body>
+int guarded(Body body, std::source_location where) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        fail(41, 0, "", kNoBranch, where);
+        return 41;
+    }
+}
 
 // Closes every channel (a pending console line feed is sent) and exits with status.
 // A file that cannot be completed on disk is reported (38) and turns status 0 into its

@@ -74,37 +74,39 @@ int failureNumber(platform::OpenFailure f) {
 
 int openFile(int channel, std::string_view name, Status status, Branches branches, NameRule rule,
              std::source_location where) {
-    std::string path = usableName(name, rule);
-    if (channel == kConsoleOut || channel == kClosingOut || channel == kConsoleIn)
-        return detail::fail(30, channel, path, branches, where);
-    if (path.empty()) path = blankNameFromUser(channel, rule, where);
-    if (detail::findFile(channel) != nullptr) {
-        const std::string previous = detail::channelName(channel);
-        if (const int rc = detail::fileClose(channel); rc != 0) return detail::fail(rc, channel, previous, branches, where);
-    }
-    if (path.find('\0') != std::string::npos) return detail::fail(43, channel, path, branches, where);
-
-    using platform::OpenMode;
-    const bool create = status != Status::Old;
-    const bool empty = status == Status::Replace;
-    constexpr std::array<OpenMode, 3> kAll{OpenMode::ReadWrite, OpenMode::ReadOnly, OpenMode::WriteOnly};
-    constexpr std::array<OpenMode, 2> kWriting{OpenMode::ReadWrite, OpenMode::WriteOnly};
-    const std::span<const OpenMode> modes = empty ? std::span<const OpenMode>(kWriting) : std::span<const OpenMode>(kAll);
-    platform::OpenFailure firstFailure = platform::OpenFailure::None;
-    for (const OpenMode mode : modes) {
-        const platform::Opened opened = platform::openHandle(path, mode, create, empty);
-        if (opened.handle >= 0) {
-            auto file = std::make_unique<detail::FileChannel>();
-            file->number = channel;
-            file->name = std::move(path);
-            file->handle = opened.handle;
-            file->in.handle = opened.handle;
-            detail::state().files.push_back(std::move(file));
-            return 0;
+    return detail::guarded([&] {
+        std::string path = usableName(name, rule);
+        if (channel == kConsoleOut || channel == kClosingOut || channel == kConsoleIn)
+            return detail::fail(30, channel, path, branches, where);
+        if (path.empty()) path = blankNameFromUser(channel, rule, where);
+        if (detail::findFile(channel) != nullptr) {
+            const std::string previous = detail::channelName(channel);
+            if (const int rc = detail::fileClose(channel); rc != 0) return detail::fail(rc, channel, previous, branches, where);
         }
-        if (firstFailure == platform::OpenFailure::None) firstFailure = opened.failure;
-    }
-    return detail::fail(failureNumber(firstFailure), channel, path, branches, where);
+        if (path.find('\0') != std::string::npos) return detail::fail(43, channel, path, branches, where);
+
+        using platform::OpenMode;
+        const bool create = status != Status::Old;
+        const bool empty = status == Status::Replace;
+        constexpr std::array<OpenMode, 3> kAll{OpenMode::ReadWrite, OpenMode::ReadOnly, OpenMode::WriteOnly};
+        constexpr std::array<OpenMode, 2> kWriting{OpenMode::ReadWrite, OpenMode::WriteOnly};
+        const std::span<const OpenMode> modes = empty ? std::span<const OpenMode>(kWriting) : std::span<const OpenMode>(kAll);
+        platform::OpenFailure firstFailure = platform::OpenFailure::None;
+        for (const OpenMode mode : modes) {
+            const platform::Opened opened = platform::openHandle(path, mode, create, empty);
+            if (opened.handle >= 0) {
+                auto file = std::make_unique<detail::FileChannel>();
+                file->number = channel;
+                file->name = std::move(path);
+                file->handle = opened.handle;
+                file->in.handle = opened.handle;
+                detail::state().files.push_back(std::move(file));
+                return 0;
+            }
+            if (firstFailure == platform::OpenFailure::None) firstFailure = opened.failure;
+        }
+        return detail::fail(failureNumber(firstFailure), channel, path, branches, where);
+    }, where);
 }
 
 void rewindFile(int channel, std::source_location where) {

@@ -33,55 +33,63 @@ void putStringField(std::string& record, std::string_view text, std::size_t widt
 }  // namespace
 
 int writeCount(int channel, std::int32_t counter, std::source_location where) {
-    char record[1 + kCountWidth];
-    record[0] = '+';
-    const bool fits = detail::putIntegerField(record + 1, counter, kCountWidth);
-    const int rc = detail::writeRecord(channel, std::string_view(record, sizeof record), kNoBranch, where);
-    if (!fits) detail::fail(63, channel, kNoBranch, where);
-    return rc;
+    return detail::guarded([&] {
+        char record[1 + kCountWidth];
+        record[0] = '+';
+        const bool fits = detail::putIntegerField(record + 1, counter, kCountWidth);
+        const int rc = detail::writeRecord(channel, std::string_view(record, sizeof record), kNoBranch, where);
+        if (!fits) detail::fail(63, channel, kNoBranch, where);
+        return rc;
+    }, where);
 }
 
 // With more one-character items than n the format starts again on a new record: the
 // next item in the 8-character field, then up to n items of one character.
 int writeFileEcho(int channel, std::string_view label, std::int32_t n, std::span<const char> chars,
                   std::source_location where) {
-    if (!chars.empty() && n < 1) return detail::fail(68, channel, kNoBranch, where);
-    std::string record;
-    record.reserve(kLabelWidth + std::min<std::size_t>(chars.size(), 4096));
-    putStringField(record, label, kLabelWidth);
-    std::size_t next = 0;
-    for (;;) {
-        const std::size_t take = std::min(chars.size() - next, static_cast<std::size_t>(std::max(n, 0)));
-        record.append(chars.data() + next, take);
-        next += take;
-        if (next == chars.size()) break;
-        if (const int rc = detail::writeRecord(channel, record, kNoBranch, where); rc != 0) return rc;
-        record.clear();
-        putStringField(record, std::string_view(chars.data() + next, 1), kLabelWidth);
-        ++next;
-        if (next == chars.size()) break;
-    }
-    return detail::writeRecord(channel, record, kNoBranch, where);
+    return detail::guarded([&] {
+        if (!chars.empty() && n < 1) return detail::fail(68, channel, kNoBranch, where);
+        std::string record;
+        record.reserve(kLabelWidth + std::min<std::size_t>(chars.size(), 4096));
+        putStringField(record, label, kLabelWidth);
+        std::size_t next = 0;
+        for (;;) {
+            const std::size_t take = std::min(chars.size() - next, static_cast<std::size_t>(std::max(n, 0)));
+            record.append(chars.data() + next, take);
+            next += take;
+            if (next == chars.size()) break;
+            if (const int rc = detail::writeRecord(channel, record, kNoBranch, where); rc != 0) return rc;
+            record.clear();
+            putStringField(record, std::string_view(chars.data() + next, 1), kLabelWidth);
+            ++next;
+            if (next == chars.size()) break;
+        }
+        return detail::writeRecord(channel, record, kNoBranch, where);
+    }, where);
 }
 
 int writeResultRow(int channel, float timeMark, float spectral, float hurst, std::int32_t moments,
                    std::source_location where) {
-    char record[kRowLength];
-    detail::putFloatField15(record, timeMark);
-    detail::putFloatField15(record + detail::kFloatFieldWidth, spectral);
-    detail::putFloatField15(record + 2 * detail::kFloatFieldWidth, hurst);
-    const bool fits = detail::putIntegerField(record + 3 * detail::kFloatFieldWidth, moments, kMomentsWidth);
-    const int rc = detail::writeRecord(channel, std::string_view(record, sizeof record), kNoBranch, where);
-    if (!fits) detail::fail(63, channel, kNoBranch, where);
-    return rc;
+    return detail::guarded([&] {
+        char record[kRowLength];
+        detail::putFloatField15(record, timeMark);
+        detail::putFloatField15(record + detail::kFloatFieldWidth, spectral);
+        detail::putFloatField15(record + 2 * detail::kFloatFieldWidth, hurst);
+        const bool fits = detail::putIntegerField(record + 3 * detail::kFloatFieldWidth, moments, kMomentsWidth);
+        const int rc = detail::writeRecord(channel, std::string_view(record, sizeof record), kNoBranch, where);
+        if (!fits) detail::fail(63, channel, kNoBranch, where);
+        return rc;
+    }, where);
 }
 
 int readListEntry(int channel, std::string& entry, Branches branches, std::source_location where) {
-    std::string_view line;
-    if (const int rc = detail::readRecord(channel, line, true, branches, where); rc != 0) return rc;
-    entry.assign(line.substr(0, kListEntryWidth));
-    entry.resize(kListEntryWidth, ' ');
-    return 0;
+    return detail::guarded([&] {
+        std::string_view line;
+        if (const int rc = detail::readRecord(channel, line, true, branches, where); rc != 0) return rc;
+        entry.assign(line.substr(0, kListEntryWidth));
+        entry.resize(kListEntryWidth, ' ');
+        return 0;
+    }, where);
 }
 
 std::string floatField15(float x) {

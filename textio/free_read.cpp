@@ -46,52 +46,54 @@ bool repeatCount(std::string_view digits, std::size_t& count) {
 }  // namespace
 
 int readFree(int channel, std::span<const Target> targets, Branches branches, std::source_location where) {
-    std::string_view line;
-    if (const int rc = detail::readRecord(channel, line, true, branches, where); rc != 0) return rc;
-    std::size_t next = 0;        // next target to fill
-    bool afterValue = false;     // a comma here closes a value instead of making an empty one
-    std::size_t i = 0;
-    while (next < targets.size()) {
-        if (i >= line.size()) {
-            if (const int rc = detail::readRecord(channel, line, false, branches, where); rc != 0) return rc;
-            i = 0;
-            continue;
+    return detail::guarded([&] {
+        std::string_view line;
+        if (const int rc = detail::readRecord(channel, line, true, branches, where); rc != 0) return rc;
+        std::size_t next = 0;        // next target to fill
+        bool afterValue = false;     // a comma here closes a value instead of making an empty one
+        std::size_t i = 0;
+        while (next < targets.size()) {
+            if (i >= line.size()) {
+                if (const int rc = detail::readRecord(channel, line, false, branches, where); rc != 0) return rc;
+                i = 0;
+                continue;
+            }
+            const char c = line[i];
+            if (isBlank(c)) {
+                ++i;
+                continue;
+            }
+            if (c == ',') {
+                if (!afterValue) ++next;  // empty value
+                afterValue = false;
+                ++i;
+                continue;
+            }
+            if (c == '/') return 0;
+            std::size_t j = i;
+            while (j < line.size() && !endsValue(line[j])) ++j;
+            const std::string_view value = line.substr(i, j - i);
+            i = j;
+            afterValue = true;
+            const std::size_t star = value.find('*');
+            if (star == std::string_view::npos) {
+                if (const int rc = assign(targets[next], value); rc != 0) return detail::fail(rc, channel, branches, where);
+                ++next;
+                continue;
+            }
+            std::size_t repeat = 0;
+            if (!repeatCount(value.substr(0, star), repeat)) return detail::fail(59, channel, branches, where);
+            const std::string_view repeated = value.substr(star + 1);
+            const std::size_t count = std::min(repeat, targets.size() - next);
+            if (repeated.empty()) {
+                next += count;
+                continue;
+            }
+            for (std::size_t k = 0; k < count; ++k, ++next)
+                if (const int rc = assign(targets[next], repeated); rc != 0) return detail::fail(rc, channel, branches, where);
         }
-        const char c = line[i];
-        if (isBlank(c)) {
-            ++i;
-            continue;
-        }
-        if (c == ',') {
-            if (!afterValue) ++next;  // empty value
-            afterValue = false;
-            ++i;
-            continue;
-        }
-        if (c == '/') return 0;
-        std::size_t j = i;
-        while (j < line.size() && !endsValue(line[j])) ++j;
-        const std::string_view value = line.substr(i, j - i);
-        i = j;
-        afterValue = true;
-        const std::size_t star = value.find('*');
-        if (star == std::string_view::npos) {
-            if (const int rc = assign(targets[next], value); rc != 0) return detail::fail(rc, channel, branches, where);
-            ++next;
-            continue;
-        }
-        std::size_t repeat = 0;
-        if (!repeatCount(value.substr(0, star), repeat)) return detail::fail(59, channel, branches, where);
-        const std::string_view repeated = value.substr(star + 1);
-        const std::size_t count = std::min(repeat, targets.size() - next);
-        if (repeated.empty()) {
-            next += count;
-            continue;
-        }
-        for (std::size_t k = 0; k < count; ++k, ++next)
-            if (const int rc = assign(targets[next], repeated); rc != 0) return detail::fail(rc, channel, branches, where);
-    }
-    return 0;
+        return 0;
+    }, where);
 }
 
 int readFree(int channel, std::initializer_list<Target> targets, Branches branches, std::source_location where) {

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "textio/channel_table.h"
+#include "textio/diagnostics.h"
 #include "textio/fields.h"
 
 namespace textio {
@@ -24,49 +25,51 @@ constexpr std::size_t kIntegerWidth = 12;
 }  // namespace
 
 int writeFree(int channel, std::span<const Item> items, Branches branches, std::source_location where) {
-    char line[kLineWidth];
-    std::size_t length = 0;
-    bool afterInteger = false;
-    int rc = 0;
-    auto append = [&](std::string_view text) {
-        std::memcpy(line + length, text.data(), text.size());
-        length += text.size();
-    };
-    auto emit = [&] {  // writes the line and begins the next one with its blank
-        rc = detail::writeRecord(channel, std::string_view(line, length), branches, where);
-        line[0] = ' ';
-        length = 1;
-        return rc == 0;
-    };
-    for (const Item& item : items) {
-        if (item.kind == Item::Kind::Text) {
-            std::string_view text = item.text;
-            if (length == 0) {
-                append(" ");
-            } else if (afterInteger) {
-                if (length < kLineWidth) {
+    return detail::guarded([&] {
+        char line[kLineWidth];
+        std::size_t length = 0;
+        bool afterInteger = false;
+        int rc = 0;
+        auto append = [&](std::string_view text) {
+            std::memcpy(line + length, text.data(), text.size());
+            length += text.size();
+        };
+        auto emit = [&] {  // writes the line and begins the next one with its blank
+            rc = detail::writeRecord(channel, std::string_view(line, length), branches, where);
+            line[0] = ' ';
+            length = 1;
+            return rc == 0;
+        };
+        for (const Item& item : items) {
+            if (item.kind == Item::Kind::Text) {
+                std::string_view text = item.text;
+                if (length == 0) {
                     append(" ");
-                } else if (!emit()) {  // the new line's own blank stands in for the separator
-                    return rc;
+                } else if (afterInteger) {
+                    if (length < kLineWidth) {
+                        append(" ");
+                    } else if (!emit()) {  // the new line's own blank stands in for the separator
+                        return rc;
+                    }
                 }
+                while (text.size() > kLineWidth - length) {
+                    const std::size_t room = kLineWidth - length;
+                    append(text.substr(0, room));
+                    text.remove_prefix(room);
+                    if (!emit()) return rc;
+                }
+                append(text);
+                afterInteger = false;
+            } else {
+                if (length > 0 && length + kIntegerWidth > kLineWidth && !emit()) return rc;
+                detail::putIntegerField(line + length, item.value, static_cast<int>(kIntegerWidth));
+                length += kIntegerWidth;
+                afterInteger = true;
             }
-            while (text.size() > kLineWidth - length) {
-                const std::size_t room = kLineWidth - length;
-                append(text.substr(0, room));
-                text.remove_prefix(room);
-                if (!emit()) return rc;
-            }
-            append(text);
-            afterInteger = false;
-        } else {
-            if (length > 0 && length + kIntegerWidth > kLineWidth && !emit()) return rc;
-            detail::putIntegerField(line + length, item.value, static_cast<int>(kIntegerWidth));
-            length += kIntegerWidth;
-            afterInteger = true;
         }
-    }
-    if (length == 0) append(" ");
-    return detail::writeRecord(channel, std::string_view(line, length), branches, where);
+        if (length == 0) append(" ");
+        return detail::writeRecord(channel, std::string_view(line, length), branches, where);
+    }, where);
 }
 
 int writeFree(int channel, std::initializer_list<Item> items, Branches branches, std::source_location where) {

@@ -141,6 +141,16 @@ TEST(SevereDiagnostic, MissingFolderLeavesEarlierResultsComplete) {
     EXPECT_EQ(readBytes("open.dat"), "    3.00000        4.00000        1.50000             3\r\n");
 }
 
+TEST(SevereDiagnostic, LineTooLongForTheMemoryIs22) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit this test sets";
+#endif
+    TempDir dir;
+    const ProcessResult r = runScenario({"endless-line"}, "", Console::Redirected);
+    EXPECT_EQ(r.status, 22);  // C0000016
+    EXPECT_EQ(firstLine(r.err), "quorvelantix: severe (22): input record too long, unit 1, file /dev/zero");
+}
+
 TEST(ErrorDiagnostic, IntegerTooWideWritesAsterisksAndTheRunGoesOn) {
     TempDir dir;
     const ProcessResult r = runScenario({"integer-overflow"}, "", Console::Redirected);

@@ -1,5 +1,7 @@
 // A small program that plays one text-layer scenario named by argv[1], so the tests can
 // watch a real process: console bytes, standard error, exit status and files left.
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -128,6 +130,16 @@ void memory(bool overflow) {
     normalEnd();
 }
 
+// A line without end: the line buffer grows until the address-space limit refuses it.
+void endlessLine() {
+    const rlimit limit{std::uint64_t{256} << 20, std::uint64_t{256} << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    openFile(kInputFile, "/dev/zero", Status::Old);
+    float sample = 0.0f;
+    readFree(kInputFile, {sample});
+    normalEnd();
+}
+
 void missingList() {
     const int rc = openFile(kInputFile, "list", Status::Old, kErrorBranch);
     writeFree(kConsoleOut, {"open gave", rc});
@@ -156,5 +168,6 @@ int main(int argc, char** argv) {
     if (scenario == "no-memory") memory(false);
     if (scenario == "size-overflow") memory(true);
     if (scenario == "missing-list") missingList();
+    if (scenario == "endless-line") endlessLine();
     return 99;  // unknown scenario
 }
