@@ -31,6 +31,7 @@ int writeFree(int channel, std::span<const Item> items, Branches branches, std::
         bool afterInteger = false;
         int rc = 0;
         auto append = [&](std::string_view text) {
+            if (text.empty()) return;
             std::memcpy(line + length, text.data(), text.size());
             length += text.size();
         };

@@ -60,6 +60,7 @@ TEST(FreeWrite, LayoutOfStatements) {
         {"text split at 79", {x78, "yz"}, {" " + x78, " yz"}},
         {"long text split on lines of 79", {x200}, {" " + x78, " " + x78, " " + std::string(44, 'x')}},
         {"trailing blanks kept", {"a  "}, {" a  "}},
+        {"empty texts", {std::string_view{}, "a", std::string_view{}}, {" a"}},
         {"array of one-character texts", banner, {" " + bannerText}},
     };
     for (const WriteCase& c : cases) {
