@@ -1,7 +1,10 @@
 // Console output: carriage control on a terminal, plain CR LF records otherwise.
 // A terminal record is its text (control character dropped) followed by CR, which
 // leaves a line feed pending; the line feed is sent in place of the next blank
-// control character, before a console read and at the end of the run.
+// control character, before a console read and at the end of the run. A "+" record
+// goes to the first column of the current line and leaves a line feed pending as well,
+// also when none was pending before it (after a read), so the next blank record never
+// overwrites it.
 #include "textio/console.h"
 
 #include "textio/channel_table.h"
