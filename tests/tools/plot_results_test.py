@@ -1,0 +1,302 @@
+"""tools/plot-results on result files the program writes, and on files that are not result files.
+
+    python3 plot_results_test.py Images        needs matplotlib: exits 77 (skipped) without it
+    python3 plot_results_test.py InputErrors   needs no matplotlib
+
+QX_BINARY names the built program, QX_SOURCE_DIR the repository. Run under the interpreter that
+has Debian's python3-matplotlib (/usr/bin/python3): the images are read back with its reader.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+SOURCE = os.environ.get("QX_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__)))))
+PROGRAM = os.path.abspath(os.environ.get("QX_BINARY", os.path.join(SOURCE, "build", "driver", "quorvelantix")))
+TOOL = os.path.join(SOURCE, "tools", "plot-results")
+SKIPPED = 77
+SVG = "{http://www.w3.org/2000/svg}"
+
+ROW = "{:>15}{:>15}{:>15}{:>10}\r\n"
+
+
+def rows(*values):
+    return "".join(ROW.format(*v) for v in values).encode()
+
+
+GOOD = rows(("16.2500", "1.66283    ", "0.331417    ", "2"), ("20.2500", "1.64232    ", "0.321158    ", "4"))
+
+
+def plot(*args, env=None):
+    """Runs the tool under this interpreter; returns (exit status, stdout, stderr)."""
+    done = subprocess.run([sys.executable, TOOL, *args], capture_output=True, text=True, env=env,
+                          stdin=subprocess.DEVNULL)
+    return done.returncode, done.stdout, done.stderr
+
+
+def run_program(folder, answers):
+    with open(os.path.join(folder, "answers.txt"), "w") as f:
+        f.write(answers)
+    with open(os.path.join(folder, "answers.txt"), "rb") as answers_file:
+        subprocess.run([PROGRAM], cwd=folder, stdin=answers_file, stdout=subprocess.DEVNULL, check=True)
+    return os.path.join(folder, "Quorvelantix")
+
+
+class Images(unittest.TestCase):
+    """Figures of real result files: written, of the asked size, not blank, and showing the data."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="qx-plot-")
+        # The tree-ring example as the README runs it.
+        treering = os.path.join(cls.work, "treering")
+        shutil.copytree(os.path.join(SOURCE, "examples", "treering"), treering)
+        cls.treering = os.path.join(run_program(treering, "256\n16\n-6000, 1\n1\n"),
+                                    "Quorvelantix_tree_ring_widths_methuselah_walk.txt.dat")
+        # A series with a stretch of zeros: windows inside it give NaN rows between finite ones;
+        # and one shorter than the window: an empty result file.
+        gaps = os.path.join(cls.work, "gaps")
+        os.mkdir(gaps)
+        with open(os.path.join(gaps, "zeros"), "w") as f:
+            f.write("".join(f"{(i * 7919) % 101 - 50}\n" for i in range(100)) + "0\n" * 100
+                    + "".join(f"{(i * 104729) % 89 - 44}\n" for i in range(100)))
+        with open(os.path.join(gaps, "short"), "w") as f:
+            f.write("1\n2\n3\n")
+        with open(os.path.join(gaps, "list"), "w") as f:
+            f.write("zeros\nshort\n")
+        folder = run_program(gaps, "64\n16\n0.5, 0.25\n2\n")
+        cls.zeros = os.path.join(folder, "Quorvelantix_zeros.dat")
+        cls.short = os.path.join(folder, "Quorvelantix_short.dat")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        self.out = tempfile.mkdtemp(dir=self.work)
+
+    def assertPicture(self, path, width, height):
+        """A PNG of width x height pixels that shows lines in the three data colours."""
+        import numpy
+        from matplotlib import image
+        pixels = image.imread(path)
+        self.assertEqual(pixels.shape[:2], (height, width), path)
+        rgb = pixels[:, :, :3]
+        white = numpy.all(rgb > 0.99, axis=2)
+        self.assertLess(white.mean(), 0.95, f"{path} is nearly blank")
+        self.assertGreater(white.mean(), 0.3, f"{path} is nearly filled")
+        for name, colour in (("spectral exponent", (0x1f, 0x77, 0xb4)), ("Hurst exponent", (0xff, 0x7f, 0x0e)),
+                             ("vanishing moments", (0x2c, 0xa0, 0x2c))):
+            near = numpy.all(numpy.abs(rgb - numpy.array(colour) / 255.0) < 0.08, axis=2)
+            self.assertGreater(near.sum(), 30, f"{path}: no {name} drawn")
+
+    def svg(self, path):
+        root = ElementTree.parse(path).getroot()
+        self.assertEqual(root.tag, SVG + "svg")
+        return root
+
+    def moves(self, root, gid):
+        """How many separate pieces the line with this id is drawn in (its M commands)."""
+        group = root.find(f".//*[@id='{gid}']")
+        self.assertIsNotNone(group, gid)
+        line = group.findall(SVG + "path")  # the marker shape lies deeper, in <defs>
+        self.assertEqual(len(line), 1, gid)
+        return len(re.findall(r"M", line[0].get("d")))
+
+    def markers(self, root, gid):
+        """How many points of the line with this id carry a marker."""
+        return len(root.find(f".//*[@id='{gid}']").findall(f"{SVG}g/{SVG}use"))
+
+    def test_tree_ring_figure_as_png_and_svg(self):
+        status, out, err = plot("--format", "png,svg", "-o", self.out, os.path.dirname(self.treering))
+        self.assertEqual((status, err), (0, ""))
+        stem = os.path.join(self.out, "Quorvelantix_tree_ring_widths_methuselah_walk.txt")
+        self.assertIn(f"wrote {stem}.png (483 windows)", out)
+        self.assertPicture(stem + ".png", 1000, 700)
+        root = self.svg(stem + ".svg")
+        self.assertEqual((root.get("width"), root.get("height")), ("720pt", "504pt"))
+        self.assertEqual(self.moves(root, "spectral-exponent-1"), 1)
+        self.assertEqual(self.moves(root, "hurst-exponent-1"), 1)
+        texts = "".join(root.itertext())
+        self.assertIn("tree_ring_widths_methuselah_walk.txt: 483 windows", texts)
+        self.assertIsNone(root.find(".//*[@id='non-finite-1-1']"))
+        self.assertEqual(sorted(os.listdir(self.out)), [os.path.basename(stem) + ".png", os.path.basename(stem) + ".svg"])
+
+    def test_non_finite_rows_are_gaps(self):
+        with open(self.zeros, "rb") as f:
+            data = f.read()
+        self.assertIn(b"NaN", data)  # the fixture does what it is meant to
+        status, out, err = plot("--format", "svg", "-o", self.out, self.zeros)
+        self.assertEqual((status, err), (0, ""))
+        self.assertRegex(out, r"\(\d+ windows, \d+ non-finite")
+        root = self.svg(os.path.join(self.out, "Quorvelantix_zeros.svg"))
+        self.assertEqual(self.moves(root, "spectral-exponent-1"), 2)
+        self.assertEqual(self.moves(root, "hurst-exponent-1"), 2)
+        finite = sum(1 for row in data.splitlines() if b"NaN" not in row)
+        self.assertEqual(self.markers(root, "spectral-exponent-1"), finite)
+        self.assertIsNotNone(root.find(".//*[@id='non-finite-1-1']"))
+        self.assertIsNone(root.find(".//*[@id='non-finite-1-2']"))
+
+    def test_infinities_and_unix_line_ends(self):
+        # Rows 2 and 4 are non-finite, in two runs; LF endings and a last row without one.
+        text = ("{:>15}{:>15}{:>15}{:>10}\n" * 5).format(
+            "1.00000    ", "1.50000    ", "0.250000    ", "2", "2.00000    ", "Infinity", "Infinity", "3",
+            "3.00000    ", "1.60000    ", "0.300000    ", "4", "4.00000    ", "-Infinity", "NaN", "5",
+            "5.00000    ", "1.70000    ", "0.350000    ", "6").rstrip("\n")
+        path = os.path.join(self.out, "Quorvelantix_inf.dat")
+        with open(path, "w") as f:
+            f.write(text)
+        status, out, err = plot("--format", "svg", path)
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("5 windows, 2 non-finite", out)
+        root = self.svg(os.path.join(self.out, "Quorvelantix_inf.svg"))
+        self.assertEqual(self.moves(root, "spectral-exponent-1"), 3)
+        self.assertIsNotNone(root.find(".//*[@id='non-finite-1-2']"))
+
+    def test_empty_result_file_gives_a_figure_that_says_so(self):
+        self.assertEqual(os.path.getsize(self.short), 0)
+        status, out, err = plot("--format", "svg", "-o", self.out, self.short)
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("(0 windows)", out)
+        root = self.svg(os.path.join(self.out, "Quorvelantix_short.svg"))
+        self.assertIn("no rows: the series is shorter than the window", "".join(root.itertext()))
+
+    def test_one_figure_for_all_files(self):
+        status, out, err = plot("--combined", os.path.join(self.out, "all.png"), "--size", "800x600",
+                                self.treering, self.zeros)
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(os.listdir(self.out), ["all.png"])
+        import numpy
+        from matplotlib import image
+        pixels = image.imread(os.path.join(self.out, "all.png"))
+        self.assertEqual(pixels.shape[:2], (600, 800))
+        self.assertLess(numpy.all(pixels[:, :, :3] > 0.99, axis=2).mean(), 0.95)
+
+    def test_default_place_is_beside_the_result_file_and_the_shebang_finds_matplotlib(self):
+        # Started as a command: `python3` on PATH may lack matplotlib; the tool then uses
+        # /usr/bin/python3 itself.
+        folder = os.path.join(self.out, "Quorvelantix")
+        os.mkdir(folder)
+        shutil.copy(self.zeros, folder)
+        done = subprocess.run([TOOL, os.path.join(folder, "Quorvelantix_zeros.dat")], capture_output=True,
+                              text=True, stdin=subprocess.DEVNULL)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        self.assertPicture(os.path.join(folder, "Quorvelantix_zeros.png"), 1000, 700)
+
+    def test_output_folder_that_cannot_be_made(self):
+        blocker = os.path.join(self.out, "file")
+        open(blocker, "w").close()
+        status, out, err = plot("-o", os.path.join(blocker, "sub"), self.zeros)
+        self.assertEqual(status, 1)
+        self.assertRegex(err, r"^plot-results: .*file/sub: cannot make this folder")
+        self.assertNotIn("Traceback", err)
+
+
+class InputErrors(unittest.TestCase):
+    """Files that are not result files: one line per bad file naming the line and what was
+    expected, exit status 1, no traceback, nothing drawn. None of this needs matplotlib."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="qx-plot-errors-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+
+    def write(self, name, data):
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def assertRefused(self, args, *expected):
+        status, out, err = plot(*args)
+        self.assertEqual(status, 1, err)
+        self.assertNotIn("Traceback", err)
+        for text in expected:
+            self.assertIn(text, err)
+        self.assertFalse([n for n in os.listdir(self.work) if n.endswith((".png", ".svg"))])
+        return err
+
+    def test_rows_that_are_not_result_rows(self):
+        bad_field = "{:>15}{:>15}{:>15}{:>10}\r\n"
+        cases = [
+            ("short row", GOOD + b"    24.2500        1.89131       0.445656        2\r\n",
+             "line 3: expected a row of 55 characters (time mark, spectral exponent and Hurst exponent "
+             "in fields of 15 characters, vanishing moments in a field of 10), found 50 characters"),
+            ("series file", b"1.5\n2.5\n", "line 1: expected a row of 55 characters", ),
+            ("word in a number field", GOOD + bad_field.format("28.2500", "abc", "0.5", "2").encode(),
+             "line 3: columns 16-30 (spectral exponent): expected a number, NaN, Infinity or -Infinity "
+             "right-aligned in 15 characters, found '            abc'"),
+            ("blank time mark", bad_field.format("", "1.0", "0.0", "2").encode(),
+             "line 1: columns 1-15 (time mark): expected a number"),
+            ("lower-case nan", bad_field.format("1.0", "nan", "nan", "2").encode(),
+             "line 1: columns 16-30 (spectral exponent)"),
+            ("decimal moments", GOOD + bad_field.format("28.2500", "1.0", "0.0", "2.5").encode(),
+             "line 3: columns 46-55 (vanishing moments): expected an integer right-aligned in 10 "
+             "characters, found '       2.5'"),
+            ("not text", GOOD.replace(b"1.66283", b"1.6628\xe9"),
+             "line 1: expected a result row of plain text, found byte 0xe9 at column 26"),
+        ]
+        for label, data, expected in cases:
+            with self.subTest(label):
+                path = self.write("Quorvelantix_bad.dat", data)
+                err = self.assertRefused(["-o", self.work, path], f"plot-results: {path}, {expected}")
+                self.assertIn("nothing drawn", err)
+
+    def test_every_bad_file_is_named_and_the_good_ones_are_not_drawn(self):
+        good = self.write("Quorvelantix_good.dat", GOOD)
+        first = self.write("Quorvelantix_first.dat", b"x\r\n")
+        second = self.write("Quorvelantix_second.dat", GOOD + b"\r\n")
+        err = self.assertRefused(["-o", self.work, good, first, second],
+                                 f"{first}, line 1:", f"{second}, line 3: expected a row of 55 characters")
+        self.assertNotIn(good, err)
+
+    def test_files_and_folders_that_cannot_be_read(self):
+        empty_folder = os.path.join(self.work, "none")
+        os.mkdir(empty_folder)
+        self.assertRefused([os.path.join(self.work, "missing.dat")], "missing.dat: cannot read it")
+        self.assertRefused([empty_folder], f"{empty_folder}: a folder without result files (*.dat)")
+
+    def test_two_files_that_would_give_the_same_figure(self):
+        for folder in ("a", "b"):
+            os.mkdir(os.path.join(self.work, folder))
+            self.write(os.path.join(folder, "Quorvelantix_x.dat"), GOOD)
+        self.assertRefused(["-o", self.work, os.path.join(self.work, "a"), os.path.join(self.work, "b")],
+                           "would both be drawn as")
+
+    def test_missing_matplotlib_is_a_message(self):
+        # A matplotlib that cannot be imported, and no second try with another interpreter.
+        fake = os.path.join(self.work, "fake")
+        os.makedirs(os.path.join(fake, "matplotlib"))
+        with open(os.path.join(fake, "matplotlib", "__init__.py"), "w") as f:
+            f.write("raise ImportError('no matplotlib here')\n")
+        env = dict(os.environ, PYTHONPATH=fake, QX_PLOT_NO_REEXEC="1")
+        status, out, err = plot("-o", self.work, self.write("Quorvelantix_good.dat", GOOD), env=env)
+        self.assertEqual(status, 1)
+        self.assertRegex(err, r"^plot-results: matplotlib is missing for .*: run scripts/install-plot-deps")
+        self.assertNotIn("Traceback", err)
+
+    def test_bad_options(self):
+        good = self.write("Quorvelantix_good.dat", GOOD)
+        for args, expected in ((["--format", "pdf", good], "expected png, svg or png,svg"),
+                               (["--size", "10x10", good], "expected WIDTHxHEIGHT in pixels")):
+            with self.subTest(args[0]):
+                status, out, err = plot(*args)
+                self.assertEqual(status, 2)
+                self.assertIn(expected, err)
+                self.assertNotIn("Traceback", err)
+
+
+if __name__ == "__main__":
+    if "Images" in sys.argv[1:]:
+        try:
+            import matplotlib  # noqa: F401
+        except ImportError:
+            print(f"SKIPPED: matplotlib is not installed for {sys.executable}; scripts/install-plot-deps "
+                  "installs Debian's python3-matplotlib")
+            sys.exit(SKIPPED)
+    unittest.main(verbosity=2)
