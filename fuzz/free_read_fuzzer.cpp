@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "fuzz/memory_file.h"
 #include "textio/free_read.h"
 #include "textio/number_parse.h"
@@ -23,12 +24,7 @@ namespace {
 
 constexpr int kChannel = 1;
 
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 bool numberCharacters(std::string_view token) {
     for (char c : token)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "fuzz/memory_file.h"
 #include "textio/formats.h"
 #include "textio/free_read.h"
@@ -20,12 +21,7 @@ namespace {
 
 constexpr int kChannel = 1;
 
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 std::vector<std::string> recordsOf(const std::string& text) {
     std::vector<std::string> records;
