@@ -167,6 +167,11 @@ e2e::RunResult Child::wait() {
     return result_;
 }
 
+std::string whyNotHere() {
+    if (e2e::programPath().extension() == ".exe") return "the fault tests run the Linux program only";
+    return "";
+}
+
 bool canDropPrivileges() {
     if (geteuid() != 0) return false;
     const std::string program = e2e::programPath().string();

@@ -59,6 +59,10 @@ private:
     e2e::RunResult result_;
 };
 
+// Why these tests cannot run here ("" when they can): they arrange faults of the Linux
+// system around the Linux program, not around a Windows one.
+std::string whyNotHere();
+
 // Whether an unprivileged child can be made here: true when this process may change its
 // user (it runs as root) and the program is executable by kUnprivilegedUser.
 bool canDropPrivileges();

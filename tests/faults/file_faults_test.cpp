@@ -46,6 +46,7 @@ void asUnprivilegedUser(const Sandbox& box, Arranged& a) {
 // Lays out the two-series run in the sandbox and arranges the fault around it; returns
 // why the machine cannot make that fault ("" when it can).
 std::string arrange(const Sandbox& box, void (*how)(const Sandbox&, Arranged&), Arranged& a) {
+    if (const std::string why = whyNotHere(); !why.empty()) return why;
     writeTwoSeries(box);
     a.options.input = kAnswers;
     a.options.directory = box.root();

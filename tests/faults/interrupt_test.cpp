@@ -22,6 +22,7 @@ using namespace faults;
 class InterruptTest : public testing::TestWithParam<int> {};
 
 TEST_P(InterruptTest, BetweenTwoSeriesLeavesTheFinishedResultComplete) {
+    if (const std::string why = whyNotHere(); !why.empty()) GTEST_SKIP() << why;
     const int signal = GetParam();
     const Reference& ref = reference();
     e2e::Sandbox box;

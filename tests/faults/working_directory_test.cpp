@@ -91,6 +91,7 @@ private:
 };
 
 TEST(WorkingDirectory, PathBeyondTheSystemLimitEndsWith43AtTheFirstResultFile) {
+    if (const std::string why = whyNotHere(); !why.empty()) GTEST_SKIP() << why;
     e2e::Sandbox box;
     const DeepFolder deep(box.root(), 5000);
     ASSERT_GE(deep.descriptor(), 0);
