@@ -1,5 +1,6 @@
 // The platform layer: the only place that talks to the operating system.
-// Everything above it (the text layer, the driver) is free of platform conditionals.
+// Everything above it (the text layer, the driver) is free of platform conditionals:
+// the build compiles exactly one of platform_linux.cpp and platform_windows.cpp.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +13,14 @@ namespace platform {
 bool stdoutIsConsole();                                  // standard output is a character device
 std::string workingDirectory();                          // absolute path of the current directory
 void makeDirectory(std::string_view relativeName);       // outcome not looked at
-inline constexpr char kPathSeparator = '/';              // separator of the result path
-[[noreturn]] void exitProcess(std::uint32_t condition);  // Linux keeps the low 8 bits
+extern const char kPathSeparator;                        // of the result path: slash or backslash
+// Ends the process with the condition value as its exit status: Windows keeps all
+// 32 bits, Linux the low 8.
+[[noreturn]] void exitProcess(std::uint32_t condition);
 
-// Raw handles for the text layer. Standard streams are handles 0, 1 and 2.
+// Handles are small non-negative numbers that the platform file gives out (POSIX
+// descriptors on Linux, slots of a handle table on Windows); -1 is none. Standard
+// input, output and error are handles 0, 1 and 2; the text layer never closes them.
 inline constexpr int kStdinHandle = 0;
 inline constexpr int kStdoutHandle = 1;
 inline constexpr int kStderrHandle = 2;

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+const char kPathSeparator = '/';
+
 bool stdoutIsConsole() {
     static const bool console = ::isatty(kStdoutHandle) == 1;
     return console;
