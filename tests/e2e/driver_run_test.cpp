@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console_text.h"
+#include "platform_expectations.h"
 #include "program_run.h"
 
 namespace {
@@ -89,7 +90,8 @@ TEST(DriverRun, MissingListWaitsForEnterAndEndsBeforeTheDialogue) {
 }
 
 // The end of console input is not caught: diagnostic 24 on CONIN$ (channel -4), exit
-// status 0x18, and nothing is created. The dialogue's error branch does not catch it.
+// status C0000018 (a test sees its low byte), and nothing is created. The dialogue's
+// error branch does not catch it.
 TEST(DriverRun, EndOfInputEndsTheRunWithDiagnostic24) {
     struct Case {
         const char* where;
@@ -112,7 +114,7 @@ TEST(DriverRun, EndOfInputEndsTheRunWithDiagnostic24) {
         if (c.withList) box.writeFile("list", "a.dat\n");
         const RunResult r = box.run(c.input);
 
-        EXPECT_EQ(r.exitStatus, 0x18);
+        EXPECT_EQ(r.exitStatus, e2e::exitStatusOf(0xC0000018u));
         EXPECT_TRUE(firstLine(r.err).ends_with("severe (24): end-of-file during read, unit -4, file CONIN$"))
             << r.err;
         EXPECT_TRUE(r.out.ends_with(c.lastText)) << r.out;
@@ -329,15 +331,20 @@ TEST(DriverRun, ResultFilesOfAnEarlierRunAreReplaced) {
 }
 
 // Result paths are never cut: two entries whose paths pass 256 characters and differ
-// only behind that point write two files.
+// only behind that point write two files. The working directory is as long as the
+// platform lets it be, up to 300 characters, in folders of 60.
 TEST(DriverRun, LongResultPathsAreUsedWhole) {
     Sandbox box;
-    std::string deep;
-    for (char c : {'a', 'b', 'c', 'd'}) deep += (deep.empty() ? "" : "/") + std::string(60, c);
+    const std::size_t target = std::min<std::size_t>(e2e::longestWorkingDirectory(), 300);
+    const std::size_t rootLength = e2e::pathSeenByProgram(box.root()).size();
+    ASSERT_LT(rootLength + 2, target) << "the sandbox folder is too long for this test";
+    std::string deep(target - rootLength - 1, ' ');
+    for (std::size_t i = 0; i < deep.size(); ++i) deep[i] = i % 61 == 60 ? '/' : static_cast<char>('a' + i / 61);
+    if (deep.back() == '/') deep.back() = 'z';
     box.makeDirectory(deep);
-    const std::string directory = std::filesystem::canonical(box.path(deep)).string();
-    const std::string path1 = directory + "/" + resultFile("series_1.dat");
-    ASSERT_GT(directory.size() + 27, 256u) << "the sandbox folder is too short for this test";
+    const std::string directory = e2e::pathSeenByProgram(box.path(deep));
+    ASSERT_EQ(directory.size(), target);
+    ASSERT_GT(directory.size() + 27, 256u) << "the platform's working directory is too short for this test";
 
     box.writeFile(deep + "/list", "series_1.dat\nseries_2.dat\n");
     box.writeFile(deep + "/series_1.dat", e2e::sampleLines(64, 1));
@@ -361,12 +368,12 @@ TEST(DriverRun, ResultFileThatCannotBeOpenedEndsTheRun) {
         std::string second;
         bool namesTheFile;  // the diagnostic text has the unit and the file
         std::string diagnostic;
-        int status;
+        std::uint32_t condition;
     };
     const std::vector<Case> cases = {
-        {"a regular file named Quorvelantix", true, "b.dat", false, "severe (602): file not found", 0x5A},
+        {"a regular file named Quorvelantix", true, "b.dat", false, "severe (602): file not found", 0xC000025Au},
         {"a result file name the system refuses", false, tooLongName, true,
-         "severe (43): file name specification error", 0x2B},
+         "severe (43): file name specification error", 0xC000002Bu},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,10 +383,10 @@ TEST(DriverRun, ResultFileThatCannotBeOpenedEndsTheRun) {
         writeSeries(box, {{"a.dat", e2e::sampleLines(64)}, {c.second, e2e::sampleLines(64)}});
         const RunResult r = box.run("64\n64\n0 1\n1\n");
 
-        const std::string directory = std::filesystem::canonical(box.root()).string();
         const std::string expectedLine =
-            c.diagnostic + (c.namesTheFile ? ", unit 2, file " + directory + "/" + resultFile(c.second) : "");
-        EXPECT_EQ(r.exitStatus, c.status);
+            c.diagnostic +
+            (c.namesTheFile ? ", unit 2, file " + e2e::pathSeenByProgram(box.root(), resultFile(c.second)) : "");
+        EXPECT_EQ(r.exitStatus, e2e::exitStatusOf(c.condition));
         EXPECT_TRUE(firstLine(r.err).ends_with(expectedLine)) << r.err << "\nexpected: " << expectedLine;
         EXPECT_NE(r.err.find("processSeries"), std::string::npos) << "the listing names the driver's routine";
         if (c.fileInTheWay) {

@@ -40,13 +40,39 @@ void spill(const fs::path& file, std::string_view content) {
 }  // namespace
 
 fs::path programPath() {
-    const char* binary = std::getenv("QX_BINARY");
+    const char* binary = std::getenv("QX_E2E_BINARY");
+    if (binary == nullptr || *binary == '\0') binary = std::getenv("QX_BINARY");
     if (binary == nullptr || *binary == '\0') {
         ADD_FAILURE() << "QX_BINARY is not set: run the tests through ctest";
         return {};
     }
     return fs::absolute(binary);
 }
+
+std::vector<std::string> runnerWords() {
+    std::vector<std::string> words;
+    const char* runner = std::getenv("QX_RUNNER");
+    std::istringstream in(runner != nullptr ? runner : "");
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+namespace {
+
+// The file that execv should start for a command name: as it is when it holds a
+// slash, else the first executable of that name on PATH.
+std::string executableFor(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return name;
+}
+
+}  // namespace
 
 Sandbox::Sandbox() {
     const char* tmp = std::getenv("TMPDIR");
@@ -111,17 +137,26 @@ std::vector<std::string> Sandbox::list(std::string_view relative) const {
 
 RunResult Sandbox::run(std::string_view input, const std::vector<std::string>& arguments,
                        std::string_view directoryName) const {
+    const fs::path program = programPath();
+    if (program.empty()) return {};
+    std::vector<std::string> command{program.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return runCommand(command, input, directoryName);
+}
+
+RunResult Sandbox::runCommand(const std::vector<std::string>& command, std::string_view input,
+                              std::string_view directoryName) const {
     constexpr int kTimeoutSeconds = 300;
     RunResult result;
-    const fs::path program = programPath();
-    if (program.empty() || base_.empty()) return result;
+    if (command.empty() || base_.empty()) return result;
     const fs::path streams = base_ / "streams";
     const fs::path inFile = streams / "stdin", outFile = streams / "stdout", errFile = streams / "stderr";
     spill(inFile, input);
     const fs::path directory = path(directoryName);
 
-    std::vector<std::string> words{program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> words = runnerWords();
+    words.insert(words.end(), command.begin(), command.end());
+    words.front() = executableFor(words.front());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

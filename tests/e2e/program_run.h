@@ -11,8 +11,11 @@
 //   std::string rows = box.readFile("Quorvelantix/Quorvelantix_a.dat.dat");
 //
 // The program is the one named by the environment variable QX_BINARY (set by
-// tests/CMakeLists.txt). Standard output is a regular file, so the program writes
+// tests/CMakeLists.txt), or by QX_E2E_BINARY when that is set (the Windows .exe).
+// QX_RUNNER, when set, is a command put in front of the program, its words separated
+// by blanks (e.g. "wine"). Standard output is a regular file, so the program writes
 // in its non-console mode (no carriage control, every line ends with "\r\n").
+// What differs between the platforms is in platform_expectations.h.
 // Set QX_KEEP_SANDBOX=1 to keep the sandboxes for inspection; their paths are printed.
 #pragma once
 
@@ -58,14 +61,20 @@ public:
     // fails the test; a program still running after 5 minutes is killed.
     RunResult run(std::string_view input, const std::vector<std::string>& arguments = {},
                   std::string_view directory = "") const;
+    // The same for any command (the runner is put in front of it as well); a command
+    // without a slash is looked up on PATH.
+    RunResult runCommand(const std::vector<std::string>& command, std::string_view input,
+                         std::string_view directory = "") const;
 
 private:
     std::filesystem::path base_;  // holds root_ and the captured streams
     std::filesystem::path root_;
 };
 
-// The program under test (QX_BINARY).
+// The program under test (QX_E2E_BINARY, else QX_BINARY).
 std::filesystem::path programPath();
+// The words of QX_RUNNER; none when it is not set.
+std::vector<std::string> runnerWords();
 
 // Text helpers for expected output and input files.
 std::string crlfLines(const std::vector<std::string>& lines);  // each line followed by "\r\n"
