@@ -1,0 +1,29 @@
+// Which instruction set the wavelet lane kernels use. Every path gives the same bits; they
+// differ only in speed. The choice is made once, on first use: the path named by the
+// environment variable QX_KERNEL_PATH ("portable", "avx2" or "avx512") when the processor
+// has it, otherwise the widest path the processor has. Tests and benchmarks may select
+// another supported path at any time with selectKernelPath.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace wavelet {
+
+enum class KernelPath {
+    portable,  // SSE2, two double lanes: any x86-64
+    avx2,      // AVX2 and FMA, four double lanes
+    avx512,    // AVX-512F, eight double lanes
+};
+
+inline constexpr KernelPath kKernelPaths[] = {KernelPath::portable, KernelPath::avx2, KernelPath::avx512};
+
+KernelPath kernelPath();
+bool kernelPathSupported(KernelPath path);
+// Makes path the one in use; an unsupported path changes nothing and gives false.
+bool selectKernelPath(KernelPath path);
+
+std::string_view kernelPathName(KernelPath path);
+std::optional<KernelPath> kernelPathNamed(std::string_view name);
+
+}  // namespace wavelet

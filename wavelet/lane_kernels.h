@@ -1,0 +1,50 @@
+// The vector kernels behind PWT, HAAR and FORD, one instance per kernel path, and the
+// calls that route to the instance of the path in use (wavelet/kernel_path.h).
+// Every instance computes exactly the stated arithmetic: a tap is the float value of
+// double(acc) + double(h) * double(x), whose product is exact in double, so a fused
+// multiply-add followed by the rounding to float gives the same bits as the multiply and
+// the add; the lanes are independent outputs (or candidates), never a reordered sum.
+#pragma once
+
+#include <cstdint>
+
+namespace wavelet::lanes {
+
+// The loaded filter in double precision (exact copies of the float taps).
+struct StepFilter {
+    const double* low;
+    const double* high;
+    std::int32_t taps;
+};
+
+// Candidates of FORD side by side: term t of candidate c is packed[t * kLanesPerTerm + c];
+// the lanes after the 17 candidates hold zeros.
+inline constexpr std::int32_t kCandidateCount = 17;
+inline constexpr std::int32_t kLanesPerTerm = 24;
+
+// Scratch (doubles) a forward step on n values needs: both parities of the wrapped input.
+inline constexpr std::int64_t stepScratchLength(std::int64_t n, std::int32_t taps) { return n + taps + 2; }
+
+// One forward pyramid step on a(0..n-1), n a power of two >= 4, in place: output o draws on
+// a((2o + k + shift) AND (n-1)), k = 0..taps-1, where shift = 2 + offset + taps * n.
+void forwardStep(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
+
+// One forward Haar level on a(0..2m-1), in place: smooth k at k, detail k at m + k.
+void haarLevel(float* a, std::int32_t m, double* scratch);
+
+// Energy E and entropy S of each of the kLanesPerTerm lanes over terms 0..terms-1, with
+// E, p and S in float as FORD states them; entropy receives kLanesPerTerm values.
+void packedEntropies(const float* packed, std::int64_t terms, float* entropy);
+
+// The instances, one per path.
+void forwardStepPortable(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
+void forwardStepAvx2(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
+void forwardStepAvx512(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
+void haarLevelPortable(float* a, std::int32_t m, double* scratch);
+void haarLevelAvx2(float* a, std::int32_t m, double* scratch);
+void haarLevelAvx512(float* a, std::int32_t m, double* scratch);
+void packedEntropiesPortable(const float* packed, std::int64_t terms, float* entropy);
+void packedEntropiesAvx2(const float* packed, std::int64_t terms, float* entropy);
+void packedEntropiesAvx512(const float* packed, std::int64_t terms, float* entropy);
+
+}  // namespace wavelet::lanes
