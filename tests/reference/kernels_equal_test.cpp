@@ -242,10 +242,11 @@ std::vector<float> estimatorBasis(std::int32_t n, std::int32_t m) {
     return {e.polynomialBasis.span().begin(), e.polynomialBasis.span().end()};
 }
 
-TEST(FastKernels, OrthogonalFitEqualsTheLiteralFitForOrdersZeroToTen) {
+TEST(FastKernels, OrthogonalFitEqualsTheLiteralFitForEveryOrder) {
     std::mt19937 rng(23);
-    for (std::int32_t m = 0; m <= 10; ++m) {
-        for (int rep = 0; rep < 100; ++rep) {
+    // Orders 0 to 10 as the system uses them; 16 and 40 for rows past a pass and past 32.
+    for (const std::int32_t m : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 16, 40}) {
+        for (int rep = 0; rep < (m <= 10 ? 100 : 10); ++rep) {
             const std::int32_t n = rep < 4 ? 64 << rep : logUniformLength(rng, 64, 4096);
             // The estimator builds its basis for orders 2 to 10; random rows otherwise and now and then.
             const std::vector<float> basis = m < 2 || rep % 5 == 4
