@@ -1,17 +1,25 @@
-// Micro-benchmarks of the wavelet kernels in their plain form: WT1 forward for every
-// filter code, HAAR forward, and FORD on a full window, for n = 64, 256, 1024, 4096.
-// Items per second count input values.
+// Micro-benchmarks of the wavelet kernels: one PWT step and WT1 forward for every filter
+// code, HAAR forward, and FORD on a full window, for n = 64, 256, 1024, 4096, on the
+// kernel path in use (QX_KERNEL_PATH or the widest the processor has); the _path variants
+// run each kernel path in turn (argument 0 portable, 1 avx2, 2 avx512; a path the
+// processor lacks is skipped), and the _literal ones the literal kernels of
+// tests/reference, when the build has them. Items per second count input values.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "wavelet/best_wavelet.h"
 #include "wavelet/filter.h"
 #include "wavelet/haar.h"
+#include "wavelet/kernel_path.h"
 #include "wavelet/pyramid.h"
+#ifdef QX_BENCH_LITERAL
+#include "tests/reference/literal_kernels.h"
+#endif
 
 namespace {
 
@@ -28,27 +36,27 @@ std::int32_t log2Of(std::int32_t n) {
     return J;
 }
 
-void BM_WT1(benchmark::State& state) {
-    std::int32_t code = static_cast<std::int32_t>(state.range(0));
-    const auto n = static_cast<std::int32_t>(state.range(1));
+// Selects the kernel path of argument index; false (and the benchmark skipped) if unsupported.
+bool selectPath(benchmark::State& state, std::int64_t index) {
+    const wavelet::KernelPath path = wavelet::kKernelPaths[index];
+    if (!wavelet::selectKernelPath(path)) {
+        state.SkipWithError(("kernel path " + std::string(wavelet::kernelPathName(path)) + " not supported").c_str());
+        return false;
+    }
+    state.SetLabel(std::string(wavelet::kernelPathName(path)));
+    return true;
+}
+
+using Transform = void (*)(std::span<float>, std::int32_t, std::int32_t);
+
+// A forward transform of n values with the filter of code, repeated on a fresh copy.
+void forwardTransform(benchmark::State& state, Transform transform, std::int32_t code, std::int32_t n) {
     PWTSET(code);
     const std::vector<float> x = noise(n);
     std::vector<float> a = x;
     for (auto _ : state) {
         std::copy(x.begin(), x.end(), a.begin());
-        WT1(a, n, 1);
-        benchmark::DoNotOptimize(a.data());
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-
-void BM_HAAR(benchmark::State& state) {
-    const auto n = static_cast<std::int32_t>(state.range(0));
-    const std::vector<float> x = noise(n);
-    std::vector<float> a = x;
-    for (auto _ : state) {
-        std::copy(x.begin(), x.end(), a.begin());
-        HAAR(a, n, 1);
+        transform(a, n, 1);
         benchmark::DoNotOptimize(a.data());
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -56,16 +64,45 @@ void BM_HAAR(benchmark::State& state) {
 
 // The call the estimator makes for a window of n samples: levels 1..log2 n, band up to
 // the highest level with at least 8 coefficients.
-void BM_FORD(benchmark::State& state) {
-    const auto n = static_cast<std::int32_t>(state.range(0));
+template <class Ford>
+void bestWavelet(benchmark::State& state, Ford ford, std::int32_t n) {
     const std::vector<float> x = noise(n);
     const std::int32_t J = log2Of(n);
     std::int32_t best = 0;
     for (auto _ : state) {
-        FORD(x, n, n, J, 1, J - 3, best);
+        ford(x, n, n, J, 1, J - 3, best);
         benchmark::DoNotOptimize(best);
     }
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_PWT(benchmark::State& state) {
+    forwardTransform(state, PWT, static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+}
+
+void BM_WT1(benchmark::State& state) {
+    forwardTransform(state, WT1, static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+}
+
+void BM_HAAR(benchmark::State& state) {
+    forwardTransform(state, HAAR, 0, static_cast<std::int32_t>(state.range(0)));
+}
+
+void BM_FORD(benchmark::State& state) { bestWavelet(state, FORD, static_cast<std::int32_t>(state.range(0))); }
+
+void BM_WT1_path(benchmark::State& state) {
+    if (!selectPath(state, state.range(0))) return;
+    forwardTransform(state, WT1, static_cast<std::int32_t>(state.range(1)), static_cast<std::int32_t>(state.range(2)));
+}
+
+void BM_HAAR_path(benchmark::State& state) {
+    if (!selectPath(state, state.range(0))) return;
+    forwardTransform(state, HAAR, 0, static_cast<std::int32_t>(state.range(1)));
+}
+
+void BM_FORD_path(benchmark::State& state) {
+    if (!selectPath(state, state.range(0))) return;
+    bestWavelet(state, FORD, static_cast<std::int32_t>(state.range(1)));
 }
 
 void codesAndLengths(benchmark::internal::Benchmark* b) {
@@ -73,8 +110,44 @@ void codesAndLengths(benchmark::internal::Benchmark* b) {
         for (const int n : {64, 256, 1024, 4096}) b->Args({code, n});
 }
 
+const std::vector<std::int64_t> kPaths = {0, 1, 2};
+const std::vector<std::int64_t> kLengths = {64, 256, 1024, 4096};
+
 }  // namespace
 
+BENCHMARK(BM_PWT)->Apply(codesAndLengths)->ArgNames({"code", "n"});
 BENCHMARK(BM_WT1)->Apply(codesAndLengths)->ArgNames({"code", "n"});
 BENCHMARK(BM_HAAR)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->ArgName("n");
 BENCHMARK(BM_FORD)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->ArgName("n");
+BENCHMARK(BM_WT1_path)->ArgsProduct({kPaths, {4, 20, 120}, {256, 1024}})->ArgNames({"path", "code", "n"});
+BENCHMARK(BM_HAAR_path)->ArgsProduct({kPaths, {256, 1024}})->ArgNames({"path", "n"});
+BENCHMARK(BM_FORD_path)->ArgsProduct({kPaths, kLengths})->ArgNames({"path", "n"});
+
+#ifdef QX_BENCH_LITERAL
+namespace {
+
+void BM_PWT_literal(benchmark::State& state) {
+    forwardTransform(state, reference::PWT, static_cast<std::int32_t>(state.range(0)),
+                     static_cast<std::int32_t>(state.range(1)));
+}
+
+void BM_WT1_literal(benchmark::State& state) {
+    forwardTransform(state, reference::WT1, static_cast<std::int32_t>(state.range(0)),
+                     static_cast<std::int32_t>(state.range(1)));
+}
+
+void BM_HAAR_literal(benchmark::State& state) {
+    forwardTransform(state, reference::HAAR, 0, static_cast<std::int32_t>(state.range(0)));
+}
+
+void BM_FORD_literal(benchmark::State& state) {
+    bestWavelet(state, reference::FORD, static_cast<std::int32_t>(state.range(0)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PWT_literal)->ArgsProduct({{4, 20, 120}, {256, 1024}})->ArgNames({"code", "n"});
+BENCHMARK(BM_WT1_literal)->ArgsProduct({{4, 20, 120}, {256, 1024}})->ArgNames({"code", "n"});
+BENCHMARK(BM_HAAR_literal)->Arg(256)->Arg(1024)->ArgName("n");
+BENCHMARK(BM_FORD_literal)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->ArgName("n");
+#endif

@@ -1,4 +1,4 @@
-// Index: X(j, i) = basis[(i-1)(m+1) + j-1] and q(j, i) likewise, j = 1..m+1, i = 1..n.
+// Index: X(j, i) = basis[(i-1)(m+1) + j-1], q(j, i) = q[(j-1)n + i-1], j = 1..m+1, i = 1..n.
 // Wrap: none; n < 1 reads no sample and writes no fit, m < 0 computes nothing.
 // Precision: every sum in double from 0 in increasing index; w, q, norm, a, c and fit stored as float.
 //
@@ -25,7 +25,7 @@ struct FitView {
     std::int64_t rows;
     const float* y;
     const float* basis;  // X(j, i) at (i-1) * rows + j-1
-    float* q;            // q(j, i) likewise
+    float* q;            // q(j, i) at (j-1) * n + i-1
 };
 
 // One pass over i = 1..n. With Sums: s += q(j, i)^2 and t += y(i) q(j, i). For c < C:
@@ -36,17 +36,18 @@ void sumsSideBySide(const FitView& f, std::int64_t j, std::int64_t next, std::in
     std::array<double, C + 1> acc{};
     double sAcc = 0.0;
     double tAcc = 0.0;
+    const float* qj = f.q + j * f.n;
+    const float* qFirst = f.q + first * f.n;
     for (std::int64_t i = 0; i < f.n; ++i) {
-        const float* qi = f.q + i * f.rows;
         if constexpr (Sums) {
-            const double v = qi[j];
+            const double v = qj[i];
             sAcc += v * v;
             tAcc += static_cast<double>(f.y[i]) * v;
         }
         if constexpr (C > 0) {
             const double x = f.basis[i * f.rows + next];
 #pragma GCC unroll 8
-            for (int c = 0; c < C; ++c) acc[static_cast<std::size_t>(c)] += x * static_cast<double>(qi[first + c]);
+            for (int c = 0; c < C; ++c) acc[static_cast<std::size_t>(c)] += x * static_cast<double>(qFirst[c * f.n + i]);
         }
     }
     for (int c = 0; c < C; ++c) d[c] = acc[static_cast<std::size_t>(c)];
@@ -92,9 +93,10 @@ void orthogonalFit(std::int32_t n, std::int32_t m, std::span<const float> y, std
         // w = X(j, .) reduced by c(k) q(k, .) for k < j, each update rounded to float.
         for (std::int64_t i = 0; i < samples; ++i) w[i] = f.basis[i * rows + j];
         for (std::int64_t k = 0; k < j; ++k) {
-            for (std::int64_t i = 0; i < samples; ++i) w[i] = numeric::addProduct(w[i], c[k], f.q[i * rows + k]);
+            const float* qk = f.q + k * samples;
+            for (std::int64_t i = 0; i < samples; ++i) w[i] = numeric::addProduct(w[i], c[k], qk[i]);
         }
-        for (std::int64_t i = 0; i < samples; ++i) f.q[i * rows + j] = w[i];
+        std::copy_n(w, samples, f.q + j * samples);
 
         // s and t of row j, and the inner products X(j+1, .) q(k, .), k = 0..j, for the next row.
         const std::int64_t next = j + 1;
@@ -125,10 +127,9 @@ void orthogonalFit(std::int32_t n, std::int32_t m, std::span<const float> y, std
         std::array<double, kFitBlock> sum{};
         for (std::int64_t k = 0; k < rows; ++k) {
             const double a = work.a[static_cast<std::size_t>(k)];
+            const float* qk = f.q + k * samples + i;
 #pragma GCC unroll 8
-            for (std::int64_t u = 0; u < kFitBlock; ++u) {
-                sum[static_cast<std::size_t>(u)] += a * static_cast<double>(f.q[(i + u) * rows + k]);
-            }
+            for (std::int64_t u = 0; u < kFitBlock; ++u) sum[static_cast<std::size_t>(u)] += a * static_cast<double>(qk[u]);
         }
         for (std::int64_t u = 0; u < kFitBlock; ++u) {
             fit[static_cast<std::size_t>(i + u)] = numeric::toFloat(sum[static_cast<std::size_t>(u)]);
@@ -137,7 +138,7 @@ void orthogonalFit(std::int32_t n, std::int32_t m, std::span<const float> y, std
     for (; i < samples; ++i) {
         double sum = 0.0;
         for (std::int64_t k = 0; k < rows; ++k) {
-            sum += static_cast<double>(work.a[static_cast<std::size_t>(k)]) * static_cast<double>(f.q[i * rows + k]);
+            sum += static_cast<double>(work.a[static_cast<std::size_t>(k)]) * static_cast<double>(f.q[k * samples + i]);
         }
         fit[static_cast<std::size_t>(i)] = numeric::toFloat(sum);
     }

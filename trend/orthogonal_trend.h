@@ -10,8 +10,8 @@ void UNIORTSMOOTH(std::int32_t n, std::int32_t m, std::span<const float> y, std:
                   std::span<float> fit);
 
 // Work storage of the fit, all 32-bit: w(1..n), the vector being orthogonalised;
-// q(1..m+1, 1..n), the orthogonal vectors, laid out like the basis (function index
-// fastest); norm(1..m+1), their squared lengths; a(1..m+1), the coefficients of y.
+// q(1..m+1, 1..n), the orthogonal vectors, one after the other (q(j, i) at (j-1)n + i,
+// 1-based); norm(1..m+1), their squared lengths; a(1..m+1), the coefficients of y.
 struct OrthogonalWork {
     std::span<float> w;
     std::span<float> q;
