@@ -190,6 +190,14 @@ void openSandboxTo(const e2e::Sandbox& box) {
     // unprivileged user's, as a user's own working directory would be.
     fs::permissions(box.root().parent_path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     if (chown(box.root().c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) ADD_FAILURE() << "chown failed";
+    // Whatever the umask made of the test's files: what its owner may read, others may too.
+    for (const auto& entry : fs::directory_iterator(box.root())) {
+        const fs::perms p = entry.status().permissions();
+        if ((p & fs::perms::owner_read) == fs::perms::none) continue;
+        fs::perms add = fs::perms::group_read | fs::perms::others_read;
+        if (entry.is_directory()) add |= fs::perms::group_exec | fs::perms::others_exec;
+        fs::permissions(entry.path(), add, fs::perm_options::add);
+    }
 }
 
 }  // namespace faults
