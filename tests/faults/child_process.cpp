@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform_expectations.h"
+
 namespace fs = std::filesystem;
 
 namespace faults {
@@ -168,7 +170,7 @@ e2e::RunResult Child::wait() {
 }
 
 std::string whyNotHere() {
-    if (e2e::programPath().extension() == ".exe") return "the fault tests run the Linux program only";
+    if (e2e::programIsWindows()) return "the fault tests run the Linux program only";
     return "";
 }
 
