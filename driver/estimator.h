@@ -25,6 +25,10 @@ struct Estimator {
 // Computes the run-wide values and obtains every buffer; ends the run when memory fails.
 void setUpEstimator(const RunParameters& params, Estimator& estimator);
 
+// Levels 1..levelCount that enter the regression for a window of windowLength samples:
+// those holding at least 8 coefficients over the samples (the same count setUpEstimator sets).
+std::int32_t levelCountOf(std::int32_t windowLength);
+
 // Number of window positions for a series of sampleCount samples (<= 0: none).
 std::int32_t windowCount(const RunParameters& params, std::int32_t sampleCount);
 

@@ -28,7 +28,27 @@ void fillPolynomialBasis(std::int32_t N, std::int32_t order, std::span<float> st
     }
 }
 
+// The smallest m >= 0 with 2^m >= N (N <= 2^30).
+std::int32_t paddedExponentOf(std::int32_t N) {
+    std::int32_t m = 0;
+    std::int32_t n = 1;
+    while (n < N) {
+        ++m;
+        n *= 2;
+    }
+    return m;
+}
+
 }  // namespace
+
+std::int32_t levelCountOf(std::int32_t N) {
+    const std::int32_t m = paddedExponentOf(N);
+    const std::int32_t n = std::int32_t{1} << m;
+    for (std::int32_t j = 1; j <= m; ++j) {
+        if (coefficientsOverSamples(N, n, j) < 8) return j - 1;
+    }
+    return m;
+}
 
 void setUpEstimator(const RunParameters& params, Estimator& e) {
     textio::Frame frame;
@@ -44,20 +64,9 @@ void setUpEstimator(const RunParameters& params, Estimator& e) {
         fillPolynomialBasis(N, params.trendOrder, e.polynomialBasis.span());
     }
 
-    e.paddedExponent = 0;
-    e.paddedLength = 1;
-    while (e.paddedLength < N) {
-        ++e.paddedExponent;
-        e.paddedLength *= 2;
-    }
-
-    e.levelCount = e.paddedExponent;
-    for (std::int32_t j = 1; j <= e.paddedExponent; ++j) {
-        if (coefficientsOverSamples(N, e.paddedLength, j) < 8) {
-            e.levelCount = j - 1;
-            break;
-        }
-    }
+    e.paddedExponent = paddedExponentOf(N);
+    e.paddedLength = std::int32_t{1} << e.paddedExponent;
+    e.levelCount = levelCountOf(N);
 
     e.windowBuffer = textio::Buffer<float>(N);
     e.analysisBuffer = textio::Buffer<float>(e.paddedLength);

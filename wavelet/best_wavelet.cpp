@@ -31,7 +31,6 @@ using wavelet::lanes::kLanesPerTerm;
 
 constexpr std::array<std::int32_t, kCandidateCount> kCandidates = {2,  4,   6,   8,   10,  12,  14,  16, 18,
                                                                     20, 108, 110, 112, 114, 116, 118, 120};
-constexpr std::int32_t kHaarCode = 2;
 constexpr std::int32_t kHighestVisitedLevel = 30;
 constexpr std::int64_t kSideBySideTerms = std::int64_t{1} << 16;
 

@@ -1,0 +1,51 @@
+// One window from its samples to its slope (see window_analysis.h). Uses the run-wide
+// buffers of the Estimator and the calling thread's filter record; obtains nothing.
+#include "driver/window_analysis.h"
+
+#include <algorithm>
+
+#include "driver/window_estimate.h"
+#include "trend/linear_trend.h"
+#include "trend/orthogonal_trend.h"
+#include "wavelet/best_wavelet.h"
+#include "wavelet/filter.h"
+#include "wavelet/pyramid.h"
+
+namespace {
+
+void removeTrend(Estimator& e, const RunParameters& params) {
+    const std::int32_t N = params.windowLength;
+    const auto window = e.analysisBuffer.span().first(static_cast<std::size_t>(N));
+    if (params.trendOrder <= 1) {
+        LTREND(window, N);
+        return;
+    }
+    UNIORTSMOOTH(N, params.trendOrder, window, e.polynomialBasis.span(), e.trendBuffer.span());
+    for (std::int32_t i = 0; i < N; ++i) {
+        window[static_cast<std::size_t>(i)] -= e.trendBuffer[static_cast<std::size_t>(i)];
+    }
+}
+
+}  // namespace
+
+WindowAnalysis analyseWindow(Estimator& e, const RunParameters& params) {
+    const std::int32_t N = params.windowLength;
+    const std::int32_t n = e.paddedLength;
+    const auto analysis = e.analysisBuffer.span();
+    std::fill(analysis.begin(), analysis.end(), 0.0f);
+    std::copy(e.windowBuffer.span().begin(), e.windowBuffer.span().end(), analysis.begin());
+    removeTrend(e, params);
+
+    WindowAnalysis w;
+    FORD(analysis, N, n, e.paddedExponent, 1, e.levelCount, w.bestCode);
+    w.decompositionCode = w.bestCode == kHaarCode ? kHaarStandIn : w.bestCode;
+    w.vanishingMoments = vanishingMoments(w.decompositionCode);
+    std::int32_t code = w.decompositionCode;
+    PWTSET(code);
+    WT1(analysis, n, 1);
+
+    computeLevelLogEnergies(analysis, N, n, e.levelLogEnergy.span());
+    w.spectralExponent =
+        spectralExponent(e.levelLogEnergy.span(), e.levelAbscissa.span(), e.abscissaMean, e.abscissaSpread);
+    return w;
+}
