@@ -8,6 +8,7 @@
 
 #include "textio/channel_table.h"
 #include "textio/console.h"
+#include "textio/host_mode.h"
 #include "textio/platform.h"
 
 namespace textio::detail {
@@ -94,6 +95,10 @@ void writeError(std::string_view text) {
 int fail(int number, int channel, std::string_view fileName, Branches branches, std::source_location where) {
     if (number == 24 && branches.end) return kEndOfData;
     if (number != 24 && branches.error) return number;
+    if (hostMode() && find(number).severity == Severity::Severe) {
+        if (number == 41 || number == 179) throw std::bad_alloc();
+        throw RunEnded(number, diagnosticLine(number, channel, fileName));
+    }
     (void)consoleFlush();
     writeError(diagnosticLine(number, channel, fileName) + "\n");
     if (find(number).severity != Severity::Severe) return 0;

@@ -5,10 +5,12 @@
 
 #include "textio/console.h"
 #include "textio/diagnostics.h"
+#include "textio/host_mode.h"
 
 namespace textio {
 
 void endRun(std::string_view closingText) {
+    if (hostMode()) throw RunEnded(0, std::string(closingText.empty() ? "Stop - Program terminated." : closingText));
     (void)detail::consoleWriteClosing(closingText.empty() ? std::string_view("Stop - Program terminated.") : closingText);
     detail::finishRun(0);
 }

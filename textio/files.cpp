@@ -115,6 +115,11 @@ void rewindFile(int channel, std::source_location where) {
     if (const int rc = detail::fileRewind(*file); rc != 0) detail::fail(rc, channel, kNoBranch, where);
 }
 
+std::uint64_t nextLineOffset(int channel) {
+    const detail::FileChannel* file = detail::findFile(channel);
+    return file == nullptr ? 0 : file->in.nextLineOffset();
+}
+
 void closeFile(int channel, std::source_location where) {
     if (detail::findFile(channel) == nullptr) return;  // closing twice is harmless
     const std::string name = detail::channelName(channel);

@@ -1,6 +1,7 @@
 // Opening, rewinding and closing the file channels 1 and 2.
 #pragma once
 
+#include <cstdint>
 #include <source_location>
 #include <string_view>
 
@@ -22,6 +23,8 @@ enum class NameRule {
 int openFile(int channel, std::string_view name, Status status, Branches branches = kNoBranch,
              NameRule rule = NameRule::Cut256, std::source_location where = std::source_location::current());
 void rewindFile(int channel, std::source_location where = std::source_location::current());
+// File offset at which the next read on the channel starts its line (0 when not connected).
+std::uint64_t nextLineOffset(int channel);
 void closeFile(int channel, std::source_location where = std::source_location::current());
 
 }  // namespace textio

@@ -30,6 +30,14 @@ void putStringField(std::string& record, std::string_view text, std::size_t widt
     }
 }
 
+// The row in record[0 .. kRowLength-1]; false when the moments did not fit their field.
+bool putResultRow(char* record, float timeMark, float spectral, float hurst, std::int32_t moments) {
+    detail::putFloatField15(record, timeMark);
+    detail::putFloatField15(record + detail::kFloatFieldWidth, spectral);
+    detail::putFloatField15(record + 2 * detail::kFloatFieldWidth, hurst);
+    return detail::putIntegerField(record + 3 * detail::kFloatFieldWidth, moments, kMomentsWidth);
+}
+
 }  // namespace
 
 int writeCount(int channel, std::int32_t counter, std::source_location where) {
@@ -72,10 +80,7 @@ int writeResultRow(int channel, float timeMark, float spectral, float hurst, std
                    std::source_location where) {
     return detail::guarded([&] {
         char record[kRowLength];
-        detail::putFloatField15(record, timeMark);
-        detail::putFloatField15(record + detail::kFloatFieldWidth, spectral);
-        detail::putFloatField15(record + 2 * detail::kFloatFieldWidth, hurst);
-        const bool fits = detail::putIntegerField(record + 3 * detail::kFloatFieldWidth, moments, kMomentsWidth);
+        const bool fits = putResultRow(record, timeMark, spectral, hurst, moments);
         const int rc = detail::writeRecord(channel, std::string_view(record, sizeof record), kNoBranch, where);
         if (!fits) detail::fail(63, channel, kNoBranch, where);
         return rc;
@@ -90,6 +95,12 @@ int readListEntry(int channel, std::string& entry, Branches branches, std::sourc
         entry.resize(kListEntryWidth, ' ');
         return 0;
     }, where);
+}
+
+std::string resultRowText(float timeMark, float spectral, float hurst, std::int32_t moments) {
+    std::string row(kRowLength, ' ');
+    (void)putResultRow(row.data(), timeMark, spectral, hurst, moments);
+    return row;
 }
 
 std::string floatField15(float x) {

@@ -34,6 +34,7 @@ int readListEntry(int channel, std::string& entry, Branches branches = kNoBranch
                   std::source_location where = std::source_location::current());
 
 // Pure field renderers (no I/O), used by the writers above and by tests.
+std::string resultRowText(float timeMark, float spectral, float hurst, std::int32_t moments);  // 55 characters
 std::string floatField15(float x);                        // 15 characters, 6 significant digits
 std::string integerField(std::int64_t value, int width);  // right-aligned; asterisks when too wide
 

@@ -22,7 +22,7 @@ struct FrameStack {
 };
 
 FrameStack& frameStack() {
-    static FrameStack stack;
+    thread_local FrameStack stack;  // the routines active on the calling thread
     return stack;
 }
 

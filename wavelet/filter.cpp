@@ -1,4 +1,4 @@
-// Filter set-up: PWTSET loads the table of a code into the one shared WaveletFilter.
+// Filter set-up: PWTSET loads the table of a code into the calling thread's WaveletFilter.
 // Entries beyond the tap count are left as an earlier, longer filter put them.
 #include "wavelet/filter.h"
 
@@ -8,7 +8,7 @@
 #include "textio/end_run.h"
 #include "wavelet/filter_tables.h"
 
-WaveletFilter waveletFilter;
+thread_local WaveletFilter waveletFilter;
 
 void PWTSET(std::int32_t& code) {
     const std::span<const float> table = filterTable(code);

@@ -16,7 +16,9 @@ struct WaveletFilter {
     std::int32_t highPassOffset = 0;
 };
 
-// The one filter record of the program: written by PWTSET, read by PWT.
-extern WaveletFilter waveletFilter;
+// The filter record: written by PWTSET, read by PWT. One per thread, so the program (one
+// thread) has exactly one, and a host that analyses windows on several threads gives each
+// thread its own.
+extern thread_local WaveletFilter waveletFilter;
 
 void PWTSET(std::int32_t& code);
