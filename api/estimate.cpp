@@ -1,0 +1,219 @@
+// The estimator on samples in memory (see estimate.h). Window k of a run of finite samples
+// that begins at index b (0-based) holds samples b + (k-1)*shift .. b + (k-1)*shift + N - 1;
+// its time mark is that of the whole series. Rows are shared among threads in contiguous
+// blocks; each thread has its own Estimator and its own filter record, so the rows do not
+// depend on the number of threads.
+#include "api/estimate.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <thread>
+
+#include "driver/estimator.h"
+#include "driver/window_analysis.h"
+#include "driver/window_estimate.h"
+#include "textio/host_mode.h"
+
+namespace api {
+
+namespace {
+
+constexpr std::int64_t kShortestWindow = 64;
+constexpr std::int64_t kLongestWindow = std::int64_t{1} << 30;
+constexpr std::int64_t kLowestOrder = 1;
+constexpr std::int64_t kHighestOrder = 10;
+constexpr std::int64_t kLongestSeries = std::numeric_limits<std::int32_t>::max();
+
+std::string number(double x) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, x);
+    return ec == std::errc{} ? std::string(text, end) : std::string("?");
+}
+
+[[noreturn]] void refuse(const std::string& argument, const std::string& value, const std::string& rule) {
+    throw ArgumentError(argument + " = " + value + ": " + rule);
+}
+
+struct Block {
+    std::int64_t begin = 0;  // first sample of the run
+    std::int64_t rowBegin = 0;
+    std::int64_t rows = 0;
+    std::int64_t segment = 0;
+};
+
+RunParameters runParameters(const EstimateOptions& o) {
+    RunParameters p;
+    p.windowLength = static_cast<std::int32_t>(o.window);
+    p.windowShift = static_cast<std::int32_t>(o.shift);
+    p.Tini = static_cast<float>(o.t0);
+    p.Tstep = static_cast<float>(o.dt);
+    p.trendOrder = static_cast<std::int32_t>(o.order);
+    return p;
+}
+
+void analyseRows(std::span<const float> samples, const EstimateOptions& o, const std::vector<Block>& blocks,
+                 std::int64_t firstRow, std::int64_t lastRow, EstimateResult& r) {
+    const RunParameters params = runParameters(o);
+    Estimator e;
+    setUpEstimator(params, e);
+    const auto N = static_cast<std::size_t>(params.windowLength);
+    const auto levels = static_cast<std::size_t>(e.levelCount);
+    auto block = std::upper_bound(blocks.begin(), blocks.end(), firstRow,
+                                  [](std::int64_t row, const Block& b) { return row < b.rowBegin; }) - 1;
+    for (std::int64_t row = firstRow; row < lastRow; ++row) {
+        while (row >= block->rowBegin + block->rows) ++block;
+        const std::int64_t first = block->begin + (row - block->rowBegin) * o.shift;
+        std::copy_n(samples.begin() + first, N, e.windowBuffer.span().begin());
+        const WindowAnalysis w = analyseWindow(e, params);
+
+        const auto i = static_cast<std::size_t>(row);
+        r.time[i] = timeMark(params.windowLength, static_cast<std::int32_t>(first), params.Tini, params.Tstep);
+        r.spectral[i] = w.spectralExponent;
+        r.hurst[i] = hurstExponent(w.spectralExponent);
+        r.moments[i] = w.vanishingMoments;
+        r.timeExact[i] = o.t0 + static_cast<double>(first + o.window - 1) * o.dt;
+        r.wavelet[i] = w.bestCode;
+        r.decomposition[i] = w.decompositionCode;
+        std::copy_n(e.levelLogEnergy.span().begin(), levels, r.levelLog2Energy.begin() + i * levels);
+        const LevelFit fit = fitLevels(e.levelLogEnergy.span());
+        r.slopeStderr[i] = fit.slopeStderr;
+        r.r2[i] = fit.r2;
+        r.segment[i] = block->segment + o.indexBase;
+        r.firstSample[i] = first + o.indexBase;
+    }
+}
+
+}  // namespace
+
+void checkOptions(const EstimateOptions& o) {
+    if (o.window < kShortestWindow) refuse("window", std::to_string(o.window), "a window holds at least 64 samples");
+    if (o.window > kLongestWindow)
+        refuse("window", std::to_string(o.window), "a window holds at most 1073741824 samples");
+    if (o.shift < 1 || o.shift > o.window)
+        refuse("shift", std::to_string(o.shift),
+               "the shift is at least 1 and at most the window (" + std::to_string(o.window) + ")");
+    if (!std::isfinite(static_cast<float>(o.t0)))
+        refuse("t0", number(o.t0), "the initial time is a finite 32-bit float");
+    if (!(o.dt > 0.0)) refuse("dt", number(o.dt), "the time step is above zero");
+    if (!std::isfinite(static_cast<float>(o.dt))) refuse("dt", number(o.dt), "the time step is a finite 32-bit float");
+    if (o.order < kLowestOrder || o.order > kHighestOrder)
+        refuse("order", std::to_string(o.order), "the trend order is between 1 and 10");
+    if (o.threads < 1) refuse("threads", std::to_string(o.threads), "the number of threads is at least 1");
+    if (o.indexBase != 0 && o.indexBase != 1) refuse("indexBase", std::to_string(o.indexBase), "0 or 1");
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> finiteRuns(std::span<const float> samples) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    const auto n = static_cast<std::int64_t>(samples.size());
+    std::int64_t i = 0;
+    while (i < n) {
+        while (i < n && !std::isfinite(samples[static_cast<std::size_t>(i)])) ++i;
+        const std::int64_t begin = i;
+        while (i < n && std::isfinite(samples[static_cast<std::size_t>(i)])) ++i;
+        if (i > begin) runs.emplace_back(begin, i);
+    }
+    return runs;
+}
+
+LevelFit fitLevels(std::span<const float> y) {
+    const auto m = static_cast<double>(y.size());
+    const double xMean = (m + 1.0) * 0.5;
+    double yMean = 0.0;
+    for (const float v : y) yMean += static_cast<double>(v);
+    yMean /= m;
+    double sxx = 0.0, sxy = 0.0, syy = 0.0;
+    for (std::size_t j = 0; j < y.size(); ++j) {
+        const double dx = static_cast<double>(j + 1) - xMean;
+        const double dy = static_cast<double>(y[j]) - yMean;
+        sxx += dx * dx;
+        sxy += dx * dy;
+        syy += dy * dy;
+    }
+    LevelFit fit;
+    fit.slope = sxy / sxx;
+    double residual = 0.0;
+    for (std::size_t j = 0; j < y.size(); ++j) {
+        const double e = static_cast<double>(y[j]) - yMean - fit.slope * (static_cast<double>(j + 1) - xMean);
+        residual += e * e;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    fit.slopeStderr = y.size() > 2 ? std::sqrt(residual / (m - 2.0) / sxx) : nan;
+    fit.r2 = syy > 0.0 ? 1.0 - residual / syy : nan;
+    return fit;
+}
+
+EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o) {
+    if (!textio::hostMode()) throw std::logic_error("the estimator library needs textio host mode");
+    checkOptions(o);
+    const auto n = static_cast<std::int64_t>(samples.size());
+    if (n > kLongestSeries) refuse("len(x)", std::to_string(n), "a series holds at most 2147483647 samples");
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    if (o.gaps == Gaps::Error) {
+        const auto bad = std::find_if(samples.begin(), samples.end(), [](float v) { return !std::isfinite(v); });
+        if (bad != samples.end()) {
+            const std::int64_t index = (bad - samples.begin()) + o.indexBase;
+            throw ArgumentError("sample " + std::to_string(index) + " is " + number(static_cast<double>(*bad)) +
+                                ": samples are finite (gaps=\"split\" analyses each run of finite samples on its own)");
+        }
+        runs.emplace_back(0, n);
+    } else {
+        runs = finiteRuns(samples);
+    }
+
+    std::vector<Block> blocks;
+    std::int64_t rows = 0;
+    for (std::size_t s = 0; s < runs.size(); ++s) {
+        const std::int64_t length = runs[s].second - runs[s].first;
+        const std::int64_t count = length >= o.window ? (length - o.window) / o.shift + 1 : 0;
+        if (count > 0) blocks.push_back(Block{runs[s].first, rows, count, static_cast<std::int64_t>(s)});
+        rows += count;
+    }
+
+    EstimateResult r;
+    r.levels = levelCountOf(static_cast<std::int32_t>(o.window));
+    const auto count = static_cast<std::size_t>(rows);
+    r.time.resize(count);
+    r.spectral.resize(count);
+    r.hurst.resize(count);
+    r.moments.resize(count);
+    r.timeExact.resize(count);
+    r.wavelet.resize(count);
+    r.decomposition.resize(count);
+    r.levelLog2Energy.resize(count * static_cast<std::size_t>(r.levels));
+    r.slopeStderr.resize(count);
+    r.r2.resize(count);
+    r.segment.resize(count);
+    r.firstSample.resize(count);
+    if (rows == 0) return r;
+
+    const std::int64_t workers = std::min(o.threads, rows);
+    if (workers == 1) {
+        analyseRows(samples, o, blocks, 0, rows, r);
+        return r;
+    }
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(static_cast<std::size_t>(workers));
+        for (std::int64_t w = 0; w < workers; ++w) {
+            const std::int64_t first = rows * w / workers;
+            const std::int64_t last = rows * (w + 1) / workers;
+            pool.emplace_back([&, w, first, last] {
+                try {
+                    analyseRows(samples, o, blocks, first, last, r);
+                } catch (...) {
+                    failures[static_cast<std::size_t>(w)] = std::current_exception();
+                }
+            });
+        }
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    return r;
+}
+
+}  // namespace api

@@ -1,0 +1,77 @@
+// The estimator as a library, for hosts that hold their series in memory (the Python module,
+// the R package). The windows, their arithmetic and their rows are the program's own: each
+// window goes through analyseWindow with the same run-wide set-up, so `time`, `spectral`,
+// `hurst` and `moments` are bit for bit those of the program's result file for the same
+// float samples and answers. What the program does not write is added beside them.
+// Arguments are checked, not clamped; failures throw (ArgumentError, std::bad_alloc).
+// Several calls may run at once on different threads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace api {
+
+// An argument the program's dialogue would have changed or refused; the text names the
+// argument, the value and the rule.
+class ArgumentError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+enum class Gaps {
+    Error,  // a non-finite sample is an ArgumentError naming its index
+    Split,  // each run of finite samples is analysed on its own
+};
+
+struct EstimateOptions {
+    std::int64_t window = 0;
+    std::int64_t shift = 1;
+    double t0 = 0.0;  // time mark of the first sample; the rows use its float value
+    double dt = 1.0;  // time between samples; the rows use its float value
+    std::int64_t order = 1;
+    Gaps gaps = Gaps::Error;
+    std::int64_t threads = 1;  // the windows of the series shared among this many threads
+    std::int64_t indexBase = 0;  // the first sample's index in messages, `segment` and `firstSample`
+};
+
+// One entry per window, in order. For a series with gaps split, the windows of each run of
+// finite samples follow one another, runs in order; time marks are those of the whole series.
+struct EstimateResult {
+    std::int32_t levels = 0;                // levels entering the slope: 1 .. levels
+    std::vector<float> time;                // the result file's columns, bit for bit
+    std::vector<float> spectral;
+    std::vector<float> hurst;
+    std::vector<std::int32_t> moments;
+    std::vector<double> timeExact;          // t0 + (index of the window's last sample - 1) * dt, in double
+    std::vector<std::int32_t> wavelet;      // the best-wavelet choice: 2, 4..20, 108..120
+    std::vector<std::int32_t> decomposition;  // the code decomposed with (4 where Haar won)
+    std::vector<float> levelLog2Energy;     // rows x levels, row-major: log2 mean square of level j
+    std::vector<double> slopeStderr;        // standard error of the slope of the straight-line fit
+    std::vector<double> r2;                 // coefficient of determination of that fit
+    std::vector<std::int64_t> segment;      // the row's run of finite samples, counted from indexBase
+    std::vector<std::int64_t> firstSample;  // index in the whole series of the window's first sample
+    std::size_t rows() const { return time.size(); }
+};
+
+// The argument rules, checked before any work; throws ArgumentError.
+void checkOptions(const EstimateOptions& options);
+
+// Runs of finite samples, as [begin, end) index pairs in order.
+std::vector<std::pair<std::int64_t, std::int64_t>> finiteRuns(std::span<const float> samples);
+
+EstimateResult estimate(std::span<const float> samples, const EstimateOptions& options);
+
+// The fit over the levels that estimate adds to each row, from the same float values:
+// ordinary least squares of y(j) against j = 1..m in double.
+struct LevelFit {
+    double slope = 0.0;
+    double slopeStderr = 0.0;  // NaN for fewer than 3 levels
+    double r2 = 0.0;           // NaN when every y(j) is the same
+};
+LevelFit fitLevels(std::span<const float> levelLog2Energy);
+
+}  // namespace api

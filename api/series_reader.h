@@ -1,0 +1,47 @@
+// A series file read as the program reads it: free-format reads of one value from the first
+// line on, until the end of the data or the first read that fails; the values are the float
+// samples the program analyses. Also where and why the reading stopped, so that a caller can
+// tell a complete series from one whose later lines the program never sees.
+// Reads are serialised (the text layer has one table of channels); host mode must be on.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace api {
+
+// A file that cannot be opened or read; number is the text layer's diagnostic number.
+class FileError : public std::runtime_error {
+public:
+    FileError(int number, const std::string& text) : std::runtime_error(text), number_(number) {}
+    int number() const { return number_; }
+
+private:
+    int number_;
+};
+
+enum class StopReason {
+    EndOfFile,   // every line was read
+    EndMark,     // a line holding only byte 26 ends the data before the end of the file
+    NotANumber,  // a line that does not read as a number (diagnostic 59 or 64)
+    CountLimit,  // 2147483647 samples: the program reads no more
+};
+
+struct SeriesRead {
+    std::vector<float> samples;
+    StopReason reason = StopReason::EndOfFile;
+    int diagnostic = 0;              // 59 or 64 for NotANumber, else 0
+    std::int64_t stopLine = 0;       // 1-based line where the reading stopped (0: none, the file ended)
+    std::string stopText;            // that line without its line end
+    std::int64_t lineCount = 0;      // lines in the file
+    // Samples (0-based) whose line gave no value (a lone comma or slash), and those lines
+    // (1-based): the program keeps the window position's earlier value there; NaN here.
+    std::vector<std::int64_t> noValueSamples;
+    std::vector<std::int64_t> noValueLines;
+};
+
+SeriesRead readSeries(const std::string& path);
+
+}  // namespace api
