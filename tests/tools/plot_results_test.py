@@ -283,7 +283,7 @@ class InputErrors(unittest.TestCase):
         env = dict(os.environ, PYTHONPATH=fake, QX_PLOT_NO_REEXEC="1")
         status, out, err = plot("-o", self.work, self.write("Quorvelantix_good.dat", GOOD), env=env)
         self.assertEqual(status, 1)
-        self.assertRegex(err, r"^plot-results: matplotlib is missing for .*: run scripts/install-plot-deps")
+        self.assertRegex(err, r"^plot-results: matplotlib is missing for .*: run scripts/install-packages plot")
         self.assertNotIn("Traceback", err)
 
     def test_bad_options(self):
@@ -302,7 +302,7 @@ if __name__ == "__main__":
         try:
             import matplotlib  # noqa: F401
         except ImportError:
-            print(f"SKIPPED: matplotlib is not installed for {sys.executable}; scripts/install-plot-deps "
+            print(f"SKIPPED: matplotlib is not installed for {sys.executable}; scripts/install-packages plot "
                   "installs Debian's python3-matplotlib")
             sys.exit(SKIPPED)
     unittest.main(verbosity=2)
