@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "textio/channels.h"
+#include "textio/diagnostic_numbers.h"
 #include "textio/files.h"
 #include "textio/free_read.h"
 #include "textio/host_mode.h"
@@ -30,9 +31,9 @@ struct OpenSeries {
 
 std::string openFailure(int number) {
     switch (number) {
-        case 602: return "file not found";
-        case 600: return "access not allowed";
-        case 43: return "file name specification error";
+        case textio::diagnostic::kFileNotFound: return "file not found";
+        case textio::diagnostic::kAccessDenied: return "access not allowed";
+        case textio::diagnostic::kBadFileName: return "file name specification error";
         default: return "open failure (diagnostic " + std::to_string(number) + ")";
     }
 }
@@ -65,7 +66,7 @@ std::int64_t linesIn(const std::string& bytes) {
 SeriesRead readSeries(const std::string& path) {
     if (!textio::hostMode()) throw std::logic_error("the series reader needs textio host mode");
     if (path.find_first_not_of(' ') == std::string::npos)
-        throw FileError(43, "'" + path + "': a series file needs a name that is not blank");
+        throw FileError(textio::diagnostic::kBadFileName, "'" + path + "': a series file needs a name that is not blank");
     const std::lock_guard lock(readerLock);
 
     const int opened = textio::openFile(textio::kInputFile, path, textio::Status::Old, textio::kErrorBranch,
@@ -86,9 +87,10 @@ SeriesRead readSeries(const std::string& path) {
             }
             r.samples.push_back(value);
         }
-        if (rc == 22 || rc == 39)
+        if (rc == textio::diagnostic::kRecordTooLong || rc == textio::diagnostic::kReadError)
             throw FileError(rc, "cannot read series file '" + path + "': " +
-                                    (rc == 22 ? "a line too long for memory" : "error during read"));
+                                    (rc == textio::diagnostic::kRecordTooLong ? "a line too long for memory"
+                                                                               : "error during read"));
         const std::uint64_t stopEnd = textio::nextLineOffset(textio::kInputFile);
 
         std::ifstream in(path, std::ios::binary);

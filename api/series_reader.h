@@ -25,14 +25,14 @@ private:
 enum class StopReason {
     EndOfFile,   // every line was read
     EndMark,     // a line holding only byte 26 ends the data before the end of the file
-    NotANumber,  // a line that does not read as a number (diagnostic 59 or 64)
+    NotANumber,  // a line that does not read as a number (a syntax or conversion error)
     CountLimit,  // 2147483647 samples: the program reads no more
 };
 
 struct SeriesRead {
     std::vector<float> samples;
     StopReason reason = StopReason::EndOfFile;
-    int diagnostic = 0;              // 59 or 64 for NotANumber, else 0
+    int diagnostic = 0;              // kSyntaxError or kInputConversion for NotANumber, else 0
     std::int64_t stopLine = 0;       // 1-based line where the reading stopped (0: none, the file ended)
     std::string stopText;            // that line without its line end
     std::int64_t lineCount = 0;      // lines in the file

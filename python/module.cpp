@@ -13,6 +13,7 @@
 
 #include "api/estimate.h"
 #include "api/series_reader.h"
+#include "textio/diagnostic_numbers.h"
 #include "textio/formats.h"
 #include "textio/host_mode.h"
 #include "wavelet/kernel_path.h"
@@ -126,7 +127,7 @@ PYBIND11_MODULE(_core, m) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const api::FileError& e) {
-            PyErr_SetString(e.number() == 602 ? PyExc_FileNotFoundError : PyExc_OSError, e.what());
+            PyErr_SetString(e.number() == textio::diagnostic::kFileNotFound ? PyExc_FileNotFoundError : PyExc_OSError, e.what());
         } catch (const textio::RunEnded& e) {
             PyErr_SetString(PyExc_RuntimeError, e.what());
         }

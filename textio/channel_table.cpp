@@ -10,6 +10,7 @@
 #include "textio/console.h"
 #include "textio/diagnostics.h"
 #include "textio/platform.h"
+#include "textio/diagnostic_numbers.h"
 
 namespace textio::detail {
 
@@ -43,7 +44,7 @@ int fileFlush(FileChannel& f) {
     const bool ok = platform::writeHandle(f.handle, f.out.data(), f.out.size());
     f.writeOffset += f.out.size();
     f.out.clear();
-    return ok ? 0 : 38;
+    return ok ? 0 : diagnostic::kWriteError;
 }
 
 int fileWriteRecord(FileChannel& f, std::string_view record) {
@@ -56,9 +57,9 @@ int fileWriteRecord(FileChannel& f, std::string_view record) {
         f.out.push_back('\r');
         f.out.push_back('\n');
         const std::uint64_t cut = at + f.out.size();
-        if (!platform::seekHandle(f.handle, at)) return 38;
-        if (fileFlush(f) != 0) return 38;
-        return platform::cutHandle(f.handle, cut) ? 0 : 38;
+        if (!platform::seekHandle(f.handle, at)) return diagnostic::kWriteError;
+        if (fileFlush(f) != 0) return diagnostic::kWriteError;
+        return platform::cutHandle(f.handle, cut) ? 0 : diagnostic::kWriteError;
     }
     f.out.insert(f.out.end(), record.begin(), record.end());
     f.out.push_back('\r');
@@ -70,7 +71,7 @@ int fileRewind(FileChannel& f) {
     const int flushed = f.writing ? fileFlush(f) : 0;
     f.writing = false;
     f.in.restartAt(0);
-    if (!platform::seekHandle(f.handle, 0)) return 39;
+    if (!platform::seekHandle(f.handle, 0)) return diagnostic::kReadError;
     return flushed;
 }
 
@@ -79,15 +80,15 @@ int fileClose(int channel) {
     const auto it = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f->number == channel; });
     if (it == files.end()) return 0;
     int rc = (*it)->writing ? fileFlush(**it) : 0;
-    if (!platform::closeHandle((*it)->handle) && rc == 0) rc = 38;
+    if (!platform::closeHandle((*it)->handle) && rc == 0) rc = diagnostic::kWriteError;
     files.erase(it);
     return rc;
 }
 
 int writeRecord(int channel, std::string_view record, Branches branches, std::source_location where) {
-    if (isConsoleOut(channel)) return consoleWriteRecord(record) ? 0 : fail(38, channel, branches, where);
+    if (isConsoleOut(channel)) return consoleWriteRecord(record) ? 0 : fail(diagnostic::kWriteError, channel, branches, where);
     FileChannel* f = findFile(channel);
-    if (f == nullptr) return fail(38, channel, branches, where);
+    if (f == nullptr) return fail(diagnostic::kWriteError, channel, branches, where);
     const int rc = fileWriteRecord(*f, record);
     return rc == 0 ? 0 : fail(rc, channel, branches, where);
 }
@@ -96,22 +97,22 @@ int readRecord(int channel, std::string_view& line, bool firstOfStatement, Branc
                std::source_location where) {
     LineSource* source = nullptr;
     if (channel == kConsoleIn) {
-        if (firstOfStatement && !consoleSettle()) return fail(38, kConsoleOut, branches, where);
+        if (firstOfStatement && !consoleSettle()) return fail(diagnostic::kWriteError, kConsoleOut, branches, where);
         source = &state().consoleIn;
     } else if (FileChannel* f = findFile(channel)) {
         if (f->writing) {  // reading after writing: the file ends behind the last line written
-            if (fileFlush(*f) != 0) return fail(38, channel, branches, where);
+            if (fileFlush(*f) != 0) return fail(diagnostic::kWriteError, channel, branches, where);
             f->writing = false;
             f->in.restartAt(f->writeOffset);
-            if (!platform::seekHandle(f->handle, f->writeOffset)) return fail(39, channel, branches, where);
+            if (!platform::seekHandle(f->handle, f->writeOffset)) return fail(diagnostic::kReadError, channel, branches, where);
         }
         source = &f->in;
     } else {
-        return fail(39, channel, branches, where);
+        return fail(diagnostic::kReadError, channel, branches, where);
     }
     const int rc = nextLine(*source, line);
     if (rc == 0) return 0;
-    return fail(rc < 0 ? 24 : rc, channel, branches, where);
+    return fail(rc < 0 ? diagnostic::kEndOfFile : rc, channel, branches, where);
 }
 
 }  // namespace textio::detail

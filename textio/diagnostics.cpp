@@ -10,6 +10,7 @@
 #include "textio/console.h"
 #include "textio/host_mode.h"
 #include "textio/platform.h"
+#include "textio/diagnostic_numbers.h"
 
 namespace textio::detail {
 
@@ -24,22 +25,22 @@ struct Condition {
 };
 
 constexpr std::array<Condition, 16> kConditions{{
-    {22, Severity::Severe, "input record too long, unit %d, file %s"},
-    {24, Severity::Severe, "end-of-file during read, unit %d, file %s"},
-    {30, Severity::Severe, "open failure, unit %d, file %s"},
-    {38, Severity::Severe, "error during write, unit %d, file %s"},
-    {39, Severity::Severe, "error during read, unit %d, file %s"},
-    {41, Severity::Severe, "insufficient virtual memory"},
-    {42, Severity::Severe, "no such device, unit %d, file %s"},
-    {43, Severity::Severe, "file name specification error, unit %d, file %s"},
-    {59, Severity::Severe, "list-directed I/O syntax error, unit %d, file %s"},
-    {63, Severity::Error, "output conversion error, unit %d, file %s"},
-    {64, Severity::Severe, "input conversion error, unit %d, file %s"},
-    {68, Severity::Severe, "variable format expression value error, unit %d, file %s"},
-    {179, Severity::Severe, "Cannot allocate array - overflow on array size calculation."},
-    {600, Severity::Severe, "access not allowed"},
-    {602, Severity::Severe, "file not found"},
-    {603, Severity::Severe, "too many open files"},
+    {diagnostic::kRecordTooLong, Severity::Severe, "input record too long, unit %d, file %s"},
+    {diagnostic::kEndOfFile, Severity::Severe, "end-of-file during read, unit %d, file %s"},
+    {diagnostic::kOpenFailure, Severity::Severe, "open failure, unit %d, file %s"},
+    {diagnostic::kWriteError, Severity::Severe, "error during write, unit %d, file %s"},
+    {diagnostic::kReadError, Severity::Severe, "error during read, unit %d, file %s"},
+    {diagnostic::kNoMemory, Severity::Severe, "insufficient virtual memory"},
+    {diagnostic::kNoDevice, Severity::Severe, "no such device, unit %d, file %s"},
+    {diagnostic::kBadFileName, Severity::Severe, "file name specification error, unit %d, file %s"},
+    {diagnostic::kSyntaxError, Severity::Severe, "list-directed I/O syntax error, unit %d, file %s"},
+    {diagnostic::kOutputConversion, Severity::Error, "output conversion error, unit %d, file %s"},
+    {diagnostic::kInputConversion, Severity::Severe, "input conversion error, unit %d, file %s"},
+    {diagnostic::kFormatValue, Severity::Severe, "variable format expression value error, unit %d, file %s"},
+    {diagnostic::kSizeOverflow, Severity::Severe, "Cannot allocate array - overflow on array size calculation."},
+    {diagnostic::kAccessDenied, Severity::Severe, "access not allowed"},
+    {diagnostic::kFileNotFound, Severity::Severe, "file not found"},
+    {diagnostic::kTooManyOpenFiles, Severity::Severe, "too many open files"},
 }};
 
 const Condition& find(int number) {
@@ -93,10 +94,10 @@ void writeError(std::string_view text) {
 }
 
 int fail(int number, int channel, std::string_view fileName, Branches branches, std::source_location where) {
-    if (number == 24 && branches.end) return kEndOfData;
-    if (number != 24 && branches.error) return number;
+    if (number == diagnostic::kEndOfFile && branches.end) return kEndOfData;
+    if (number != diagnostic::kEndOfFile && branches.error) return number;
     if (hostMode() && find(number).severity == Severity::Severe) {
-        if (number == 41 || number == 179) throw std::bad_alloc();
+        if (number == diagnostic::kNoMemory || number == diagnostic::kSizeOverflow) throw std::bad_alloc();
         throw RunEnded(number, diagnosticLine(number, channel, fileName));
     }
     (void)consoleFlush();
@@ -119,8 +120,8 @@ void finishRun(std::uint32_t status) {
         const std::string name = s.files.back()->name;
         if (fileClose(number) != 0) {
             (void)consoleFlush();
-            writeError(diagnosticLine(38, number, name) + "\n");
-            if (status == 0) status = conditionValue(38);
+            writeError(diagnosticLine(diagnostic::kWriteError, number, name) + "\n");
+            if (status == 0) status = conditionValue(diagnostic::kWriteError);
         }
     }
     (void)consoleSettle();  // a console that is gone changes nothing any more

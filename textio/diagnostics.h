@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "textio/channels.h"
+#include "textio/diagnostic_numbers.h"
 
 namespace textio::detail {
 
@@ -35,8 +36,8 @@ int guarded(Body body, std::source_location where) {
     try {
         return body();
     } catch (const std::bad_alloc&) {
-        fail(41, 0, "", kNoBranch, where);
-        return 41;
+        fail(diagnostic::kNoMemory, 0, "", kNoBranch, where);
+        return diagnostic::kNoMemory;
     }
 }
 

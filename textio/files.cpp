@@ -20,6 +20,7 @@
 #include "textio/console.h"
 #include "textio/diagnostics.h"
 #include "textio/platform.h"
+#include "textio/diagnostic_numbers.h"
 
 namespace textio {
 
@@ -46,10 +47,10 @@ std::string blankNameFromUser(int channel, NameRule rule, std::source_location w
         if (!name.empty()) return name;
     }
     if (!detail::consoleWriteClosing("File name missing or blank - please enter file name"))
-        detail::fail(38, kConsoleOut, kNoBranch, where);
+        detail::fail(diagnostic::kWriteError, kConsoleOut, kNoBranch, where);
     const std::string prompt = "UNIT " + std::to_string(channel) + "? ";
     for (;;) {
-        if (!detail::consoleWritePrompt(prompt)) detail::fail(38, kConsoleOut, kNoBranch, where);
+        if (!detail::consoleWritePrompt(prompt)) detail::fail(diagnostic::kWriteError, kConsoleOut, kNoBranch, where);
         std::string_view line;
         detail::readRecord(kConsoleIn, line, true, kNoBranch, where);
         std::string name = usableName(line, rule);
@@ -59,15 +60,15 @@ std::string blankNameFromUser(int channel, NameRule rule, std::source_location w
 
 int failureNumber(platform::OpenFailure f) {
     switch (f) {
-        case platform::OpenFailure::NotFound: return 602;
-        case platform::OpenFailure::AccessDenied: return 600;
-        case platform::OpenFailure::TooManyOpen: return 603;
-        case platform::OpenFailure::NoDevice: return 42;
-        case platform::OpenFailure::BadName: return 43;
+        case platform::OpenFailure::NotFound: return diagnostic::kFileNotFound;
+        case platform::OpenFailure::AccessDenied: return diagnostic::kAccessDenied;
+        case platform::OpenFailure::TooManyOpen: return diagnostic::kTooManyOpenFiles;
+        case platform::OpenFailure::NoDevice: return diagnostic::kNoDevice;
+        case platform::OpenFailure::BadName: return diagnostic::kBadFileName;
         case platform::OpenFailure::None:
         case platform::OpenFailure::Other: break;
     }
-    return 30;
+    return diagnostic::kOpenFailure;
 }
 
 }  // namespace
@@ -77,13 +78,13 @@ int openFile(int channel, std::string_view name, Status status, Branches branche
     return detail::guarded([&] {
         std::string path = usableName(name, rule);
         if (channel == kConsoleOut || channel == kClosingOut || channel == kConsoleIn)
-            return detail::fail(30, channel, path, branches, where);
+            return detail::fail(diagnostic::kOpenFailure, channel, path, branches, where);
         if (path.empty()) path = blankNameFromUser(channel, rule, where);
         if (detail::findFile(channel) != nullptr) {
             const std::string previous = detail::channelName(channel);
             if (const int rc = detail::fileClose(channel); rc != 0) return detail::fail(rc, channel, previous, branches, where);
         }
-        if (path.find('\0') != std::string::npos) return detail::fail(43, channel, path, branches, where);
+        if (path.find('\0') != std::string::npos) return detail::fail(diagnostic::kBadFileName, channel, path, branches, where);
 
         using platform::OpenMode;
         const bool create = status != Status::Old;

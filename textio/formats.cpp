@@ -10,6 +10,7 @@
 #include "textio/channel_table.h"
 #include "textio/diagnostics.h"
 #include "textio/fields.h"
+#include "textio/diagnostic_numbers.h"
 
 namespace textio {
 
@@ -46,7 +47,7 @@ int writeCount(int channel, std::int32_t counter, std::source_location where) {
         record[0] = '+';
         const bool fits = detail::putIntegerField(record + 1, counter, kCountWidth);
         const int rc = detail::writeRecord(channel, std::string_view(record, sizeof record), kNoBranch, where);
-        if (!fits) detail::fail(63, channel, kNoBranch, where);
+        if (!fits) detail::fail(diagnostic::kOutputConversion, channel, kNoBranch, where);
         return rc;
     }, where);
 }
@@ -56,7 +57,7 @@ int writeCount(int channel, std::int32_t counter, std::source_location where) {
 int writeFileEcho(int channel, std::string_view label, std::int32_t n, std::span<const char> chars,
                   std::source_location where) {
     return detail::guarded([&] {
-        if (!chars.empty() && n < 1) return detail::fail(68, channel, kNoBranch, where);
+        if (!chars.empty() && n < 1) return detail::fail(diagnostic::kFormatValue, channel, kNoBranch, where);
         std::string record;
         record.reserve(kLabelWidth + std::min<std::size_t>(chars.size(), 4096));
         putStringField(record, label, kLabelWidth);
@@ -82,7 +83,7 @@ int writeResultRow(int channel, float timeMark, float spectral, float hurst, std
         char record[kRowLength];
         const bool fits = putResultRow(record, timeMark, spectral, hurst, moments);
         const int rc = detail::writeRecord(channel, std::string_view(record, sizeof record), kNoBranch, where);
-        if (!fits) detail::fail(63, channel, kNoBranch, where);
+        if (!fits) detail::fail(diagnostic::kOutputConversion, channel, kNoBranch, where);
         return rc;
     }, where);
 }

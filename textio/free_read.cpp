@@ -18,6 +18,7 @@
 #include "textio/channel_table.h"
 #include "textio/diagnostics.h"
 #include "textio/number_parse.h"
+#include "textio/diagnostic_numbers.h"
 
 namespace textio {
 
@@ -82,7 +83,7 @@ int readFree(int channel, std::span<const Target> targets, Branches branches, st
                 continue;
             }
             std::size_t repeat = 0;
-            if (!repeatCount(value.substr(0, star), repeat)) return detail::fail(59, channel, branches, where);
+            if (!repeatCount(value.substr(0, star), repeat)) return detail::fail(diagnostic::kSyntaxError, channel, branches, where);
             const std::string_view repeated = value.substr(star + 1);
             const std::size_t count = std::min(repeat, targets.size() - next);
             if (repeated.empty()) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "textio/platform.h"
+#include "textio/diagnostic_numbers.h"
 
 namespace textio::detail {
 
@@ -64,13 +65,13 @@ int nextLine(LineSource& s, std::string_view& line) {
             try {
                 s.buffer.resize(s.buffer.empty() ? kFirstBlock : s.buffer.size() * 2);
             } catch (const std::bad_alloc&) {
-                return 22;
+                return diagnostic::kRecordTooLong;
             } catch (const std::length_error&) {
-                return 22;
+                return diagnostic::kRecordTooLong;
             }
         }
         const long long got = platform::readHandle(s.handle, s.buffer.data() + s.end, s.buffer.size() - s.end);
-        if (got < 0) return 39;
+        if (got < 0) return diagnostic::kReadError;
         if (got == 0) {
             s.atEnd = true;
         } else {

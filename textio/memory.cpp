@@ -3,11 +3,12 @@
 #include "textio/memory.h"
 
 #include "textio/diagnostics.h"
+#include "textio/diagnostic_numbers.h"
 
 namespace textio {
 
 void failAllocation(bool sizeOverflow, std::source_location where) {
-    const int number = sizeOverflow ? 179 : 41;
+    const int number = sizeOverflow ? diagnostic::kSizeOverflow : diagnostic::kNoMemory;
     detail::fail(number, 0, "", kNoBranch, where);
     detail::finishRun(detail::conditionValue(number));  // not reached: the diagnostic is severe
 }

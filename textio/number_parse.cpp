@@ -3,6 +3,7 @@
 // digits). Floats go through std::from_chars, which rounds exactly for any length;
 // integers are cut toward zero on the decimal digits themselves, never through a float.
 #include "textio/number_parse.h"
+#include "textio/diagnostic_numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -77,7 +78,7 @@ std::size_t firstSignificant(const Parts& p) {
 
 int parseInteger(std::string_view text, std::int32_t& value) {
     Parts p;
-    if (!split(text, p)) return 59;
+    if (!split(text, p)) return diagnostic::kSyntaxError;
     const std::size_t count = p.whole.size() + p.fraction.size();
     const std::size_t firstNonZero = firstSignificant(p);
     if (firstNonZero == count) {
@@ -91,7 +92,7 @@ int parseInteger(std::string_view text, std::int32_t& value) {
         value = 0;
         return 0;
     }
-    if (integerDigits > 10) return 64;
+    if (integerDigits > 10) return diagnostic::kInputConversion;
     std::int64_t magnitude = 0;
     for (std::int64_t k = 0; k < integerDigits; ++k) {
         const std::size_t at = firstNonZero + static_cast<std::size_t>(k);
@@ -99,14 +100,14 @@ int parseInteger(std::string_view text, std::int32_t& value) {
     }
     const std::int64_t signedValue = p.negative ? -magnitude : magnitude;
     if (signedValue < std::numeric_limits<std::int32_t>::min() || signedValue > std::numeric_limits<std::int32_t>::max())
-        return 64;
+        return diagnostic::kInputConversion;
     value = static_cast<std::int32_t>(signedValue);
     return 0;
 }
 
 int parseReal(std::string_view text, float& value) {
     Parts p;
-    if (!split(text, p)) return 59;
+    if (!split(text, p)) return diagnostic::kSyntaxError;
     const std::size_t count = p.whole.size() + p.fraction.size();
     const std::size_t firstNonZero = firstSignificant(p);
     if (firstNonZero == count) {
@@ -117,7 +118,7 @@ int parseReal(std::string_view text, float& value) {
     // outcome is known without converting (and the exponent stays small below).
     const std::int64_t lead =
         static_cast<std::int64_t>(p.whole.size()) - 1 - static_cast<std::int64_t>(firstNonZero) + p.exponent;
-    if (lead > 40) return 64;
+    if (lead > 40) return diagnostic::kInputConversion;
     if (lead < -50) {
         value = p.negative ? -0.0f : 0.0f;
         return 0;
@@ -145,15 +146,15 @@ int parseReal(std::string_view text, float& value) {
     }
     float result = 0.0f;
     const auto [end, ec] = std::from_chars(out, w, result, std::chars_format::general);
-    if (end != w) return 59;
+    if (end != w) return diagnostic::kSyntaxError;
     if (ec == std::errc::result_out_of_range) {
-        if (lead >= 0) return 64;
+        if (lead >= 0) return diagnostic::kInputConversion;
         value = p.negative ? -0.0f : 0.0f;
         return 0;
     }
-    if (ec != std::errc()) return 59;
+    if (ec != std::errc()) return diagnostic::kSyntaxError;
     if (result == std::numeric_limits<float>::infinity() || result == -std::numeric_limits<float>::infinity())
-        return 64;
+        return diagnostic::kInputConversion;
     value = result;
     return 0;
 }
