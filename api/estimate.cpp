@@ -21,10 +21,6 @@ namespace api {
 
 namespace {
 
-constexpr std::int64_t kShortestWindow = 64;
-constexpr std::int64_t kLongestWindow = std::int64_t{1} << 30;
-constexpr std::int64_t kLowestOrder = 1;
-constexpr std::int64_t kHighestOrder = 10;
 constexpr std::int64_t kLongestSeries = std::numeric_limits<std::int32_t>::max();
 
 std::string number(double x) {
@@ -89,9 +85,10 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
 }  // namespace
 
 void checkOptions(const EstimateOptions& o) {
-    if (o.window < kShortestWindow) refuse("window", std::to_string(o.window), "a window holds at least 64 samples");
+    if (o.window < kShortestWindow)
+        refuse("window", std::to_string(o.window), "a window holds at least " + std::to_string(kShortestWindow) + " samples");
     if (o.window > kLongestWindow)
-        refuse("window", std::to_string(o.window), "a window holds at most 1073741824 samples");
+        refuse("window", std::to_string(o.window), "a window holds at most " + std::to_string(kLongestWindow) + " samples");
     if (o.shift < 1 || o.shift > o.window)
         refuse("shift", std::to_string(o.shift),
                "the shift is at least 1 and at most the window (" + std::to_string(o.window) + ")");
@@ -100,7 +97,8 @@ void checkOptions(const EstimateOptions& o) {
     if (!(o.dt > 0.0)) refuse("dt", number(o.dt), "the time step is above zero");
     if (!std::isfinite(static_cast<float>(o.dt))) refuse("dt", number(o.dt), "the time step is a finite 32-bit float");
     if (o.order < kLowestOrder || o.order > kHighestOrder)
-        refuse("order", std::to_string(o.order), "the trend order is between 1 and 10");
+        refuse("order", std::to_string(o.order),
+               "the trend order is between " + std::to_string(kLowestOrder) + " and " + std::to_string(kHighestOrder));
     if (o.threads < 1) refuse("threads", std::to_string(o.threads), "the number of threads is at least 1");
     if (o.indexBase != 0 && o.indexBase != 1) refuse("indexBase", std::to_string(o.indexBase), "0 or 1");
 }

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kShortestWindow = 64;
-constexpr std::int32_t kLowestOrder = 1;
-constexpr std::int32_t kHighestOrder = 10;
-
 // Writes the question and reads one integer until the read succeeds.
 void askInteger(const char* question, std::int32_t& answer) {
     textio::Frame frame;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The largest window whose padded length is a positive 32-bit signed integer.
-constexpr std::int32_t kLongestWindow = std::int32_t{1} << 30;
-
 void fillPolynomialBasis(std::int32_t N, std::int32_t order, std::span<float> storage) {
     const numeric::OneBased basis(storage);
     const std::int64_t rows = order + 1;
