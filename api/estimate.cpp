@@ -73,7 +73,7 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
         r.timeExact[i] = o.t0 + static_cast<double>(first + o.window - 1) * o.dt;
         r.wavelet[i] = w.bestCode;
         r.decomposition[i] = w.decompositionCode;
-        std::copy_n(e.levelLogEnergy.span().begin(), levels, r.levelLog2Energy.begin() + i * levels);
+        std::copy_n(e.levelLogEnergy.span().begin(), levels, r.levelLog2Energy.data() + i * levels);
         const LevelFit fit = fitLevels(e.levelLogEnergy.span());
         r.slopeStderr[i] = fit.slopeStderr;
         r.r2[i] = fit.r2;

@@ -33,7 +33,7 @@ struct FitView {
 template <int C, bool Sums>
 void sumsSideBySide(const FitView& f, std::int64_t j, std::int64_t next, std::int64_t first, double* d, double* s,
                     double* t) {
-    std::array<double, C + 1> acc{};
+    std::array<double, static_cast<std::size_t>(C) + 1> acc{};
     double sAcc = 0.0;
     double tAcc = 0.0;
     const float* qj = f.q + j * f.n;

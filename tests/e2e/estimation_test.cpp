@@ -125,11 +125,12 @@ std::string expectedRow(const float* samples, int offset, const Answers& a) {
     const double xMean = (L + 1.0) / 2.0;
     double spread = 0.0, mean = 0.0, cov = 0.0;
     for (std::size_t j = 0; j < energy.size(); ++j) {
-        spread += (j + 1 - xMean) * (j + 1 - xMean);
+        const double x = static_cast<double>(j + 1);
+        spread += (x - xMean) * (x - xMean);
         mean += energy[j];
     }
     mean /= L;
-    for (std::size_t j = 0; j < energy.size(); ++j) cov += (energy[j] - mean) * (j + 1 - xMean);
+    for (std::size_t j = 0; j < energy.size(); ++j) cov += (energy[j] - mean) * (static_cast<double>(j + 1) - xMean);
     const float spectral = static_cast<float>(cov / spread);
     const float hurst = static_cast<float>((static_cast<double>(spectral) - 1.0) * 0.5);
     const float time = static_cast<float>(static_cast<double>(N + offset - 1) * a.Tstep + a.Tini);
@@ -179,7 +180,7 @@ TEST(Estimation, WindowPlanOfAThousandSamples) {
             EXPECT_EQ(run.rows[static_cast<std::size_t>(k)].substr(0, 15),
                       textio::floatField15(10.0f + 0.5f * static_cast<float>(99 + k * c.shift)));
         }
-        EXPECT_EQ(run.rows.back().substr(0, 15), textio::floatField15(10.0f + 0.5f * (c.lastSample - 1)));
+        EXPECT_EQ(run.rows.back().substr(0, 15), textio::floatField15(10.0f + 0.5f * static_cast<float>(c.lastSample - 1)));
         EXPECT_EQ(run.rows, expectedRows(series, a)) << "shift " << c.shift;
         const std::string console = e2e::openingText() + e2e::signalCountLine(1) + e2e::dialogueText() +
                                     e2e::seriesHeader("s.dat", 1000) + e2e::progressLines(c.rows);
@@ -238,7 +239,7 @@ TEST(Estimation, EveryTrendOrderUsesItsRoutine) {
     const std::vector<std::string> line = expectedRows(series, a);
     std::vector<std::string> viaFit;
     const int N = a.window;
-    for (std::size_t offset = 0; offset + N <= series.size(); offset += 16) {
+    for (std::size_t offset = 0; offset + static_cast<std::size_t>(N) <= series.size(); offset += 16) {
         std::vector<float> y(series.begin() + static_cast<long>(offset), series.begin() + static_cast<long>(offset) + N);
         std::vector<float> basis(static_cast<std::size_t>(2 * N)), trend(static_cast<std::size_t>(N));
         for (int i = 1; i <= N; ++i) {
@@ -273,7 +274,7 @@ std::vector<float> windowChoosing(int code, const Answers& a) {
                 w[static_cast<std::size_t>(i)] = level;
             } else {
                 level += uniform(engine);
-                w[static_cast<std::size_t>(i)] = level + (attempt % 3) * uniform(engine);
+                w[static_cast<std::size_t>(i)] = level + static_cast<float>(attempt % 3) * uniform(engine);
             }
         }
         if (analyseWindow(w.data(), a).bestCode == code) return w;

@@ -23,7 +23,7 @@ Moments hurstEstimates(double hurst, int seriesCount) {
     e2e::Sandbox box;
     std::string list;
     for (int s = 0; s < seriesCount; ++s) {
-        const std::vector<double> path = fbm::fractionalBrownianMotion(hurst, 16384, 1000 + 17 * s);
+        const std::vector<double> path = fbm::fractionalBrownianMotion(hurst, 16384, static_cast<std::uint64_t>(1000 + 17 * s));
         std::string text;
         char line[40];
         for (double x : path) {

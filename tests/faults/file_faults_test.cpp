@@ -177,7 +177,7 @@ TEST_P(SeriesFaultTest, EndsWithItsDiagnosticAndKeepsTheFinishedResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SeriesFaultTest, testing::ValuesIn(kSeriesFaults),
-                         [](const testing::TestParamInfo<SeriesFault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SeriesFault>& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------
 // A list that cannot be opened takes the program's own early end (as a missing list
@@ -230,6 +230,6 @@ TEST_P(ListFaultTest, EndsBeforeTheDialogue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ListFaultTest, testing::ValuesIn(kListFaults),
-                         [](const testing::TestParamInfo<ListFault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ListFault>& p) { return p.param.name; });
 
 }  // namespace

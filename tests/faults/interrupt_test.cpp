@@ -48,8 +48,8 @@ TEST_P(InterruptTest, BetweenTwoSeriesLeavesTheFinishedResultComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, InterruptTest, testing::Values(SIGINT, SIGTERM),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         [](const testing::TestParamInfo<int>& p) {
+                             return std::string(p.param == SIGINT ? "SIGINT" : "SIGTERM");
                          });
 
 }  // namespace

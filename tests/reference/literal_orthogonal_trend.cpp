@@ -29,8 +29,8 @@ void orthogonalFit(std::int32_t n, std::int32_t m, std::span<const float> y, std
     const numeric::OneBased w(work.w);
     const numeric::OneBased norm(work.norm);
     const numeric::OneBased a(work.a);
-    const auto X = [&](std::int64_t j, std::int64_t i) -> const float& { return basis[(i - 1) * rows + (j - 1)]; };
-    const auto q = [&](std::int64_t j, std::int64_t i) -> float& { return work.q[(i - 1) * rows + (j - 1)]; };
+    const auto X = [&](std::int64_t j, std::int64_t i) -> const float& { return basis[static_cast<std::size_t>((i - 1) * rows + (j - 1))]; };
+    const auto q = [&](std::int64_t j, std::int64_t i) -> float& { return work.q[static_cast<std::size_t>((i - 1) * rows + (j - 1))]; };
 
     for (std::int64_t j = 1; j <= rows; ++j) {
         for (std::int64_t i = 1; i <= n; ++i) w(i) = X(j, i);

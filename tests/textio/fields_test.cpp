@@ -90,7 +90,8 @@ std::string referenceField(float x) {
     std::string body = x < 0 ? "-" : "";
     if (e10 >= -1 && e10 <= 5) {
         const int k = e10 + 1;
-        body += k == 0 ? "0." + digits : digits.substr(0, k) + "." + digits.substr(k);
+        const auto cut = static_cast<std::size_t>(k);
+        body += k == 0 ? "0." + digits : digits.substr(0, cut) + "." + digits.substr(cut);
         return std::string(11 - body.size(), ' ') + body + "    ";
     }
     char exponent[16];

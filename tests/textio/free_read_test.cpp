@@ -46,7 +46,7 @@ std::vector<double> runRead(const ReadCase& c, int& rc, std::string& nextLine) {
     }
     textio::closeFile(1);
     std::vector<double> values;
-    for (std::size_t k = 0; k < c.kinds.size(); ++k) values.push_back(c.kinds[k] == 'i' ? ints[k] : reals[k]);
+    for (std::size_t k = 0; k < c.kinds.size(); ++k) values.push_back(c.kinds[k] == 'i' ? static_cast<double>(ints[k]) : static_cast<double>(reals[k]));
     return values;
 }
 

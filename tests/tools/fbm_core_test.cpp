@@ -107,7 +107,7 @@ TEST(FbmStatistics, SampleAutocovarianceOfLongNoiseMatchesTheModel) {
     const std::vector<double> x = fbm::fractionalGaussianNoise(h, n, 20260101);
     ASSERT_EQ(x.size(), n);
     const std::vector<double> g = covarianceTable(h, n);
-    for (std::size_t k : {0, 1, 2, 3, 10, 100, 1000, 20000}) {
+    for (std::size_t k : {0u, 1u, 2u, 3u, 10u, 100u, 1000u, 20000u}) {
       const std::size_t m = n - k;
       double sum = 0.0;
       for (std::size_t t = 0; t < m; ++t) sum += x[t] * x[t + k];
@@ -125,7 +125,7 @@ TEST(FbmStatistics, IncrementVarianceGrowsAsLagToThe2H) {
   for (double h : {0.2, 0.5, 0.8}) {
     const std::vector<double> b = fbm::fractionalBrownianMotion(h, n, 777);
     const std::vector<double> g = covarianceTable(h, n);
-    for (std::size_t m : {1, 4, 16, 64, 256, 1024}) {
+    for (std::size_t m : {1u, 4u, 16u, 64u, 256u, 1024u}) {
       const std::size_t blocks = (n - 1) / m;
       double sum = 0.0;
       for (std::size_t j = 0; j < blocks; ++j) {
@@ -140,7 +140,7 @@ TEST(FbmStatistics, IncrementVarianceGrowsAsLagToThe2H) {
 }
 
 TEST(FbmGeneration, PathIsTheRunningSumOfTheNoiseForEveryLength) {
-  for (std::size_t n : {1, 2, 3, 5, 1000, 1025}) {
+  for (std::size_t n : {1u, 2u, 3u, 5u, 1000u, 1025u}) {
     const std::vector<double> x = fbm::fractionalGaussianNoise(0.7, n, 3);
     const std::vector<double> b = fbm::fractionalBrownianMotion(0.7, n, 3);
     ASSERT_EQ(x.size(), n);

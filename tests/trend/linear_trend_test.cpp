@@ -20,12 +20,13 @@ struct Case {
 
 TEST(LinearTrend, ResidualsMatchToTheBit) {
     std::vector<float> ramp(16);
-    for (int t = 1; t <= 15; ++t) ramp[t - 1] = static_cast<float>(t);
+    for (std::size_t t = 1; t <= 15; ++t) ramp[t - 1] = static_cast<float>(t);
     ramp[15] = 16.5f;
     // A = -0.0625, B = 16.176470588235293: residual t is float((t + 0.0625) - t*B/16) for t < 16.
     std::vector<float> rampResiduals(16);
-    for (int t = 1; t <= 15; ++t) {
-        rampResiduals[t - 1] = static_cast<float>((t + 0.0625) - (t * 16.176470588235293) / 16.0);
+    for (std::size_t t = 1; t <= 15; ++t) {
+        const auto u = static_cast<double>(t);
+        rampResiduals[t - 1] = static_cast<float>((u + 0.0625) - (u * 16.176470588235293) / 16.0);
     }
     rampResiduals[15] = 0.38602942f;
     ASSERT_EQ(rampResiduals[0], 0.05147059f);
