@@ -7,13 +7,14 @@
 #   job=$(sbatch --parsable --array=1-64 tools/slurm/quorvelantix-array.sbatch /shared/batch)
 #   sbatch --dependency=afterany:$job --wrap "tools/split-batch gather /shared/batch"
 #
-# Adjust the #SBATCH lines below to your site (partition, account, time limit). A task that
-# fails or hits its time limit leaves its part's exit-status other than 0, and gather then names
-# the part and copies nothing: resubmit that index alone (sbatch --array=17 ...) and gather again.
+# Add your site's partition and account, and fit the time limit (the README explains the
+# resource lines). A task that fails or hits its time limit leaves its part's exit-status other
+# than 0 and ends with exit code 1; gather then names the part and copies nothing: repair the
+# cause, resubmit that index alone (sbatch --wait --array=17 ...) and gather again.
 #SBATCH --job-name=quorvelantix
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
-#SBATCH --mem=1G
+#SBATCH --mem=256M
 #SBATCH --time=02:00:00
 #SBATCH --output=quorvelantix-%A_%a.out
 set -euo pipefail
