@@ -147,7 +147,7 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
     if (!textio::hostMode()) throw std::logic_error("the estimator library needs textio host mode");
     checkOptions(o);
     const auto n = static_cast<std::int64_t>(samples.size());
-    if (n > kLongestSeries) refuse("len(x)", std::to_string(n), "a series holds at most 2147483647 samples");
+    if (n > kLongestSeries) refuse("x", std::to_string(n) + " samples", "a series holds at most 2147483647 samples");
 
     std::vector<std::pair<std::int64_t, std::int64_t>> runs;
     if (o.gaps == Gaps::Error) {
