@@ -266,7 +266,7 @@ def _check_windows(entry: Entry, shown: str, answers: dict):
     if field_loses(last):
         entry.problems.append(Problem(
             "time marks lose precision",
-            f"{shown}: the last time mark {last!r} shows as {field_text(last)} in the result field's 6 "
+            f"{shown}: the last time mark {last:.9g} shows as {field_text(last)} in the result field's 6 "
             "significant digits; shift Tini (prepare table --time-origin) or take a larger time unit"))
 
 
@@ -322,7 +322,7 @@ def check_answers(path: str, report: Report):
         if field_loses(value):
             report.problems.append(Problem(
                 "time marks lose precision",
-                f"{shown}, line {accepted[3][0]}: {name} {value!r} shows as {field_text(value)} in the result "
+                f"{shown}, line {accepted[3][0]}: {name} {value:.9g} shows as {field_text(value)} in the result "
                 "field's 6 significant digits; shift Tini (prepare table --time-origin) or take a larger time unit"))
 
 
