@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <mutex>
 
+#include "api/text_layer_lock.h"
 #include "textio/channels.h"
 #include "textio/diagnostic_numbers.h"
 #include "textio/files.h"
@@ -19,8 +19,6 @@
 namespace api {
 
 namespace {
-
-std::mutex readerLock;  // the text layer's channel table is one for the process
 
 constexpr char kEndMarkByte = 26;
 
@@ -67,7 +65,7 @@ SeriesRead readSeries(const std::string& path) {
     if (!textio::hostMode()) throw std::logic_error("the series reader needs textio host mode");
     if (path.find_first_not_of(' ') == std::string::npos)
         throw FileError(textio::diagnostic::kBadFileName, "'" + path + "': a series file needs a name that is not blank");
-    const std::lock_guard lock(readerLock);
+    const std::lock_guard lock(textLayerLock());
 
     const int opened = textio::openFile(textio::kInputFile, path, textio::Status::Old, textio::kErrorBranch,
                                         textio::NameRule::Whole);

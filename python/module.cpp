@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/estimate.h"
+#include "api/answers_reader.h"
 #include "api/series_reader.h"
 #include "textio/diagnostic_numbers.h"
 #include "textio/formats.h"
@@ -102,6 +103,25 @@ py::dict readSeries(const std::string& path) {
     return d;
 }
 
+py::dict readAnswers(const std::string& path) {
+    api::AnswersRead r;
+    {
+        const py::gil_scoped_release released;
+        r = api::readAnswers(path);
+    }
+    py::dict d;
+    d["window"] = r.params.windowLength;
+    d["shift"] = r.params.windowShift;
+    d["tini"] = r.params.Tini;
+    d["tstep"] = r.params.Tstep;
+    d["order"] = r.params.trendOrder;
+    d["questions"] = r.questions;
+    d["at"] = r.at;
+    d["end_offset"] = r.endOffset;
+    d["ended"] = r.ended;
+    return d;
+}
+
 // The rows as the program writes them into a result file: 55 characters and CR LF each.
 py::bytes formatRows(FloatArray time, FloatArray spectral, FloatArray hurst,
                      py::array_t<std::int32_t, py::array::c_style | py::array::forcecast> moments) {
@@ -136,6 +156,7 @@ PYBIND11_MODULE(_core, m) {
     m.def("estimate", &estimate, py::arg("x"), py::arg("window"), py::arg("shift"), py::arg("t0"), py::arg("dt"),
           py::arg("order"), py::arg("gaps"), py::arg("threads"));
     m.def("read_series", &readSeries, py::arg("path"));
+    m.def("read_answers", &readAnswers, py::arg("path"));
     m.def("format_rows", &formatRows, py::arg("time"), py::arg("spectral"), py::arg("hurst"), py::arg("moments"));
     m.def("result_row_length", [] { return textio::resultRowText(0.0f, 0.0f, 0.0f, 0).size(); });
     m.def("list_entry_width", [] { return textio::kListEntryWidth; });

@@ -13,7 +13,7 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["Estimate", "SeriesFile", "estimate", "read_series", "format_rows",
+__all__ = ["Estimate", "SeriesFile", "AnswersFile", "estimate", "read_series", "read_answers", "format_rows",
            "kernel_paths", "kernel_path", "select_kernel_path"]
 
 _COLUMNS = ("time", "spectral", "hurst", "moments", "time_exact", "wavelet", "wavelet_used",
@@ -124,6 +124,40 @@ def read_series(path) -> SeriesFile:
     d = _core.read_series(str(path))
     return SeriesFile(str(path), d["samples"], d["reason"], int(d["stop_line"]), d["stop_text"],
                       int(d["line_count"]), d["no_value_samples"], d["no_value_lines"])
+
+
+@dataclass(frozen=True)
+class AnswersFile:
+    """A file of answers as the program's dialogue reads it on standard input.
+
+    window, shift, tini, tstep, order -- the values the program runs with (bounds applied;
+        tini and tstep are float32 values held in Python floats).
+    questions -- each question put (1 window, 2 shift, 3 "Tini, Tstep", 4 order), in order,
+        once per time it is asked: a question that appears twice had a bad answer.
+    at -- the byte offset of the line the read after each question starts at; end_offset --
+        the offset after the last read. ended -- the file ended before the fourth answer
+        (the program ends with diagnostic 24 then).
+    """
+
+    path: str
+    window: int
+    shift: int
+    tini: float
+    tstep: float
+    order: int
+    questions: tuple
+    at: tuple
+    end_offset: int
+    ended: bool
+
+
+def read_answers(path) -> AnswersFile:
+    """Read a file of the four answers with the program's own dialogue. Raises
+    FileNotFoundError for a missing file and OSError when it cannot be read."""
+    d = _core.read_answers(str(path))
+    return AnswersFile(str(path), int(d["window"]), int(d["shift"]), float(d["tini"]), float(d["tstep"]),
+                       int(d["order"]), tuple(d["questions"]), tuple(d["at"]), int(d["end_offset"]),
+                       bool(d["ended"]))
 
 
 def format_rows(time, spectral, hurst, moments) -> str:

@@ -102,9 +102,11 @@ class RoundTrips(unittest.TestCase):
         self.assertEqual((mismatch, errors), ([], []))
 
     def split(self, parts, lines=LIST, *extra):
+        # The fixture holds a series shorter than the window and a missing file on purpose: the
+        # check refuses them (see test_check_refuses_what_a_run_loses), --force splits them.
         source = make_source(os.path.join(self.here, "source"), lines)
         batch = os.path.join(self.here, "batch")
-        status, out, err = split_batch("split", "--from", source, "--parts", str(parts), *extra, batch)
+        status, out, err = split_batch("split", "--from", source, "--parts", str(parts), "--force", *extra, batch)
         self.assertEqual((status, err), (0, ""))
         with open(os.path.join(batch, "parts")) as f:
             folders = f.read().split()
@@ -227,15 +229,43 @@ class Refusals(unittest.TestCase):
                 self.assertFalse(os.path.exists(batch))
                 shutil.rmtree(source)
 
+    def test_check_refuses_what_a_run_loses(self):
+        source = make_source(os.path.join(self.work, "source"), LIST)
+        batch = os.path.join(self.work, "batch")
+        status, out, err = split_batch("split", "--from", source, "--parts", "2", batch)
+        self.assertEqual(status, 1)
+        self.assertIn("split-batch: short: 3 samples, fewer than the window of 64: its result file is empty\n", err)
+        self.assertIn("split-batch: list, line 8: 'ghost.txt' does not exist: the program creates it empty and "
+                      "writes an empty result file\n", err)
+        self.assertIn("2 problems that the program would not report (tools/prepare check tells the same): nothing "
+                      "split. Give --force to split anyway", err)
+        self.assertFalse(os.path.exists(batch))
+
     def test_answers_and_batch_folder(self):
         source = make_source(os.path.join(self.work, "source"), [b"walk"])
-        short = os.path.join(self.work, "short-answers")
-        write(short, b"64\n16\n")
         taken = os.path.join(self.work, "taken")
         os.mkdir(taken)
         write(os.path.join(taken, "x"), b"")
+        cases = (  # answers, what the refusal says
+            (b"64\n16\n", "answers: ends before \"Tini, Tstep\" is answered (expected two numbers, the step above "
+                          "zero, on a line of its own): the program ends the run with diagnostic 24"),
+            (b"64\nsixteen\n16\n0.5, 0.25\n2\n", "answers, line 2: the window shift: expected a whole number, found "
+                                                   "'sixteen': the program asks again and reads the next line"),
+            (b"64\n16\n0.5, 0\n0.5, 0.25\n2\n", "answers, line 3: \"Tini, Tstep\": expected two numbers, the step "
+                                                "above zero, found a step not above zero: the program asks again"),
+            (b"64\n128\n0.5, 0.25\n2\n", "answers, line 2: shift 128 is outside its bounds: the program takes 64"),
+        )
+        for k, (answers, expected) in enumerate(cases):
+            with self.subTest(expected):
+                path = os.path.join(self.work, "answers")
+                write(path, answers)
+                status, out, err = split_batch("split", "--from", source, "--parts", "2", "--answers", path,
+                                               os.path.join(self.work, f"a{k}"))
+                self.assertEqual(status, 1)
+                self.assertIn("expected the four answers of the dialogue", err)
+                self.assertIn(expected, err)
+                self.assertFalse(os.path.exists(os.path.join(self.work, f"a{k}")))
         for args, expected in (
-                (["--answers", short, os.path.join(self.work, "b1")], "expected the four answers of the dialogue"),
                 (["--answers", os.path.join(self.work, "none"), os.path.join(self.work, "b2")], "cannot read the answers"),
                 ([taken], "exists and is not an empty folder")):
             with self.subTest(expected):
@@ -247,7 +277,7 @@ class Refusals(unittest.TestCase):
     def test_gather_waits_for_every_part(self):
         source = make_source(os.path.join(self.work, "source"), LIST)
         batch = os.path.join(self.work, "batch")
-        self.assertEqual(split_batch("split", "--from", source, "--parts", "3", batch)[0], 0)
+        self.assertEqual(split_batch("split", "--from", source, "--parts", "3", "--force", batch)[0], 0)
         into = os.path.join(self.work, "into")
         status, out, err = split_batch("gather", batch, "--into", into)
         self.assertEqual(status, 1)

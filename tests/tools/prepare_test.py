@@ -1,0 +1,341 @@
+"""tools/prepare: check's report on one small folder per way a run loses or changes data, its
+sample counts and answers against real runs of the program, table on ordinary and faulty tables,
+and a round trip from a CSV of the example series to result files identical to the example runs.
+
+QX_BINARY names the built program, QX_SOURCE_DIR the repository, QX_PYTHON_DIR the python folder
+of the build (the quorvelantix module). Exit 77 (skipped) when the module was not built.
+"""
+
+import datetime
+import filecmp
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE = os.environ.get("QX_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__)))))
+PROGRAM = os.path.abspath(os.environ.get("QX_BINARY", os.path.join(SOURCE, "build", "driver", "quorvelantix")))
+TOOL = os.path.join(SOURCE, "tools", "prepare")
+EXAMPLES = os.path.join(SOURCE, "examples")
+ANSWERS = b"64\n16\n1, 1\n1\n"
+SERIES = "".join(f"{(k * 37) % 101 - 50:+04d}\n" for k in range(100)).encode()  # 100 samples, 5 bytes a line
+
+
+def prepare(*args, cwd=None):
+    done = subprocess.run([sys.executable, TOOL, *args], capture_output=True, text=True, cwd=cwd,
+                          stdin=subprocess.DEVNULL)
+    return done.returncode, done.stdout, done.stderr
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def make_folder(folder, files):
+    for name, data in files.items():
+        write(os.path.join(folder, name), data)
+    return folder
+
+
+def run_program(folder, answers=None):
+    """The program's console output (CR dropped) and exit status, with the answers on its input."""
+    if answers is None:
+        with open(os.path.join(folder, "answers.txt"), "rb") as f:
+            answers = f.read()
+    done = subprocess.run([PROGRAM], cwd=folder, input=answers, capture_output=True)
+    return done.stdout.decode("latin-1").replace("\r", ""), done.returncode
+
+
+def sample_counts(console):
+    return [int(n) for n in re.findall(r"The general number of samples=\s*(\d+)", console)]
+
+
+class Check(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="qx-prepare-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+
+    def test_each_problem_and_its_report_line(self):
+        # One folder per problem: its files, the exact report line and the exit status.
+        cases = [
+            ("clean", {"s.txt": SERIES}, "check: nothing lost: 1 entry, 100 samples, 3 windows", 0),
+            ("two columns", {"s.txt": b"1990,5\n1991,6\n" + SERIES},
+             "  s.txt, lines 1, 2: more than one value on a line ('1990,5' first): the program takes the first "
+             "value of a line only", 1),
+            ("NaN inside", {"s.txt": SERIES[:40] + b"NaN\n" + SERIES},
+             "  s.txt, line 9: 'NaN' is not a number: the program stops reading there, after 8 samples; the 100 "
+             "lines after it are lost", 1),
+            ("header line", {"s.txt": b"value\n" + SERIES},
+             "  s.txt, line 1: 'value' is not a number: the program stops reading there, after 0 samples; the 100 "
+             "lines after it are lost", 1),
+            ("empty lines inside", {"s.txt": SERIES[:20] + b"\n" + SERIES[20:] + b"\n\n"},
+             "  s.txt, line 5: empty line inside the series: the program passes over it, so every later sample "
+             "takes the time mark of the one before", 1),
+            ("end mark", {"s.txt": SERIES + b"\x1a\n" + SERIES},
+             "  s.txt, line 101: an end mark (byte 26): the program stops reading there, after 100 samples; the 100 "
+             "lines after it are lost", 1),
+            ("lone comma", {"s.txt": SERIES + b",\n"},
+             "  s.txt, line 101: ',' gives no value: the program takes no value of its own for that sample (it "
+             "keeps what its storage held there)", 1),
+            ("CR only", {"s.txt": SERIES.replace(b"\n", b"\r")},
+             "  s.txt: lines end in CR alone (100 of them): the program reads the file as 1 line and finds 0 samples; "
+             "save it with LF or CR LF line ends", 1),
+            ("typo in list", {"s.txt": SERIES, "list": b"s.txt\nS.txt\n"},
+             "  list, line 2: 'S.txt' does not exist: the program creates it empty and writes an empty result file", 1),
+            ("blank entry", {"s.txt": SERIES, "list": b"s.txt\n\n"},
+             "  list, line 2: a blank entry: the program stops there to ask for a file name on the console (without "
+             "a terminal the run ends with diagnostic 24)", 1),
+            ("folder in a name", {"data/s.txt": SERIES, "list": b"data/s.txt\n"},
+             "  list, line 1: 'data/s.txt' names a file in a folder: its result would go to "
+             "Quorvelantix/Quorvelantix_data/s.txt.dat, in a folder the program does not make, and the run ends "
+             "there with diagnostic 602", 1),
+            ("shorter than the window", {"s.txt": SERIES[:30]},
+             "  s.txt: 6 samples, fewer than the window of 64: its result file is empty", 1),
+            ("Julian days", {"s.txt": SERIES, "answers.txt": b"64\n16\n2437666, 1\n1\n"},
+             "  answers.txt, line 3: Tini 2437666 shows as 0.243767E+07 in the result field's 6 significant digits; "
+             "shift Tini (prepare table --time-origin) or take a larger time unit", 1),
+            ("bad answer", {"s.txt": SERIES, "answers.txt": b"64\n16\n1; 1\n1, 1\n1\n"},
+             "  answers.txt, line 3: \"Tini, Tstep\": expected two numbers, the step above zero, found a step not above "
+             "zero: the program asks again and reads the next line", 1),
+            ("window below 64", {"s.txt": SERIES, "answers.txt": b"32\n16\n1, 1\n1\n"},
+             "  answers.txt, line 1: window 32 is outside its bounds: the program takes 64", 1),
+        ]
+        for what, files, expected, status in cases:
+            with self.subTest(what):
+                folder = os.path.join(self.work, what.replace(" ", "-"))
+                make_folder(folder, dict({"list": b"s.txt\n", "answers.txt": ANSWERS}, **files))
+                code, out, err = prepare("check", folder)
+                self.assertEqual((code, err), (status, ""), out)
+                self.assertIn(expected, out.splitlines())
+                if status:
+                    self.assertRegex(out.splitlines()[-1], r"^check: \d+ problems? \(.*\): data would be lost or "
+                                                           r"changed silently$")
+                code, out, err = prepare("check", folder, "--json")
+                report = json.loads(out)
+                self.assertEqual((code, report["ok"]), (status, status == 0))
+                texts = [p["text"] for p in report["problems"]] + [
+                    p["text"] for e in report["entries"] for p in e["problems"]]
+                self.assertTrue(status == 0 or expected.strip() in texts, texts)
+
+    def test_sample_counts_agree_with_the_program(self):
+        # The reader's edge cases: the check's count is the program's "general number of samples".
+        files = {
+            "blank-lines": b"1\n2\n\n3\n   \n4\n\t\n5\n",
+            "not-a-number": b"1\n2\nNaN\n4\n",
+            "crlf": b"1\r\n2\r\n3\r\n",
+            "end-mark": b"1\n2\n\x1a\n4\n",
+            "end-mark-last": b"1\n2\n\x1a\n",
+            "no-final-lf": b"1\n2\n3",
+            "lone-comma": b"1\n,\n3\n",
+            "cr-only": b"1\r2\r3\r",
+            "semicolons": b"1;5\n2;6\n",
+            "two-values": b"1990,5\n1991 6\n",
+            "slash": b"1\n/\n3\n",
+            "exponents": b"1e2\n-2.5D1\n+.5\n",
+            "empty": b"",
+        }
+        folder = make_folder(os.path.join(self.work, "edges"), dict(files, list="\n".join(files).encode() + b"\n"))
+        console, status = run_program(folder, ANSWERS)
+        self.assertEqual(status, 0)
+        code, out, err = prepare("check", folder, "--answers", os.path.join(self.work, "none"), "--json")
+        checked = {e["name"]: e["samples"] for e in json.loads(out)["entries"]}
+        self.assertEqual(dict(zip(files, sample_counts(console))), checked)
+
+    def test_answers_are_read_as_the_dialogue_reads_them(self):
+        # How often the program puts each question equals the check's reading; its result rows
+        # show the window, shift and time marks that the check reports.
+        cases = [b"256\n16\n-6000, 1\n1\n", b"abc\n64\n16\n0.5, 0.25\n2\n", b"64\n\n16\n1 1\n12\n",
+                 b"64 16\n16\n1, 0\n1, 2\n3\n", b"100\n200\n10.5,0.5\n0\n"]
+        questions = ["What is the length of time window", "What is the value of window`s shift",
+                     "Tini, Tstep=?", "What is the polynomial order"]
+        for answers in cases:
+            with self.subTest(answers):
+                folder = make_folder(os.path.join(self.work, "answers"), {
+                    "list": b"s.txt\n", "s.txt": SERIES * 90, "answers.txt": answers})
+                console, status = run_program(folder)
+                self.assertEqual(status, 0)
+                code, out, err = prepare("check", folder, "--json")
+                report = json.loads(out)
+                sys.path.insert(0, os.environ.get("QX_PYTHON_DIR", os.path.join(SOURCE, "build", "python")))
+                import quorvelantix.check
+                read = quorvelantix.read_answers(os.path.join(folder, "answers.txt"))
+                self.assertEqual([console.count(q) for q in questions], [read.questions.count(k) for k in (1, 2, 3, 4)])
+                with open(os.path.join(folder, "Quorvelantix", "Quorvelantix_s.txt.dat")) as f:
+                    rows = f.read().splitlines()
+                entry = report["entries"][0]
+                self.assertEqual(len(rows), entry["windows"])
+                a = report["answers"]
+                last = quorvelantix.check.time_mark(a["window"] + (entry["windows"] - 1) * a["shift"], a["tini"], a["tstep"])
+                self.assertEqual(rows[-1][:15].strip(), quorvelantix.check.field_text(last))
+                shutil.rmtree(folder)
+
+    def test_usage_errors(self):
+        for args, expected in ((["check", os.path.join(self.work, "none")], "expected a working directory"),
+                               (["table"], "the following arguments are required"),
+                               (["frobnicate"], "invalid choice")):
+            with self.subTest(args[0]):
+                code, out, err = prepare(*args)
+                self.assertEqual(code, 2)
+                self.assertIn(expected, err)
+                self.assertNotIn("Traceback", err)
+
+
+class Table(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="qx-prepare-table-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+
+    def table(self, name, text, *args):
+        path = os.path.join(self.work, name)
+        write(path, text)
+        out_dir = os.path.join(self.work, name + ".out")
+        return (*prepare("table", path, "--out", out_dir, "--window", "64", "--shift", "16", *args), out_dir)
+
+    def read(self, path):
+        with open(path, "rb") as f:
+            return f.read()
+
+    def test_ordinary_tables(self):
+        values = [f"{(k * 37) % 101 - 50}.5" for k in range(80)]
+        daily = [(datetime.date(2020, 2, 27) + datetime.timedelta(days=k)).isoformat() for k in range(80)]
+        cases = [  # name, table, options, series text expected, answers expected, a line of the output
+            ("comma.csv", "year,value\n" + "".join(f"{1900 + k},{v}\n" for k, v in enumerate(values)),
+             ["--column", "value", "--time", "year"], "1900, 1", "(a header line, comma between cells)"),
+            ("semicolon.csv", "t;x\r\n" + "".join(f"{0.5 * k};{v}\r\n" for k, v in enumerate(values)),
+             ["--column", "x", "--time", "t"], "0.0, 0.5", "(a header line, semicolon between cells)"),
+            ("bom.csv", "\ufeffyear,value\n" + "".join(f"{1900 + k},{v}\n" for k, v in enumerate(values)),
+             ["--column", "2", "--time", "1"], "1900, 1", "(a header line, comma between cells)"),
+            ("quoted.csv", "\"year\",\"value\"\n" + "".join(f"\"{1900 + k}\",\"{v}\"\n" for k, v in enumerate(values)),
+             ["--column", "value", "--time", "year"], "1900, 1", "(a header line, comma between cells)"),
+            ("dates.tsv", "date\tvalue\n" + "".join(f"{d}\t{v}\n" for d, v in zip(daily, values)),
+             ["--column", "value", "--time", "date"], "18319, 1", "  time marks in days from 1970-01-01"),
+            ("blanks.txt", "".join(f"  {k}   {v}\n" for k, v in enumerate(values)),
+             ["--column", "2"], "1, 1", "(no header line, blanks between cells)"),
+        ]
+        for name, text, options, tini_tstep, line in cases:
+            with self.subTest(name):
+                code, out, err, out_dir = self.table(name, text.encode(), *options)
+                self.assertEqual((code, err), (0, ""), out)
+                self.assertIn(line, out)
+                files = [n for n in os.listdir(out_dir) if n not in ("list", "answers.txt", "prepare.json")]
+                self.assertEqual(len(files), 1)
+                self.assertEqual(self.read(os.path.join(out_dir, files[0])), "".join(v + "\n" for v in values).encode())
+                self.assertEqual(self.read(os.path.join(out_dir, "answers.txt")), f"64\n16\n{tini_tstep}\n1\n".encode())
+                self.assertEqual(prepare("check", out_dir)[0], 0)
+
+    def test_tables_refused(self):
+        rows = "".join(f"{1900 + k},{k % 7}\n" for k in range(80))
+        cases = [
+            ("decimal-comma.csv", ("t;x\n" + "".join(f"{k};{k % 7},5\n" for k in range(80))).encode(), ["--column", "x"],
+             "decimal-comma.csv, line 2, column 'x': expected a number with a decimal point, found '0,5' (a decimal "
+             "comma): the program would read it as two numbers."),
+            ("gap.csv", ("year,x\n" + rows.replace("1910,3", "1910,NA")).encode(), ["--column", "x"],
+             "gap.csv, line 12, column 'x': expected a number, found 'NA'"),
+            ("irregular.csv", ("year,x\n" + rows.replace("1950,", "1951,", 1)).encode(), ["--column", "x", "--time", "year"],
+             "irregular.csv, line 52, column 'year': the time step changes here: expected 1 (the step of the first "
+             "rows), found 2; give --tstep STEP to take the rows as evenly spaced"),
+            ("no-such-column.csv", ("year,x\n" + rows).encode(), ["--column", "y"],
+             "no-such-column.csv, line 1: --column y: expected a column name or a number from 1 to 2; found no such "
+             "column (names: 'year', 'x')"),
+        ]
+        for name, text, options, expected in cases:
+            with self.subTest(name):
+                code, out, err, out_dir = self.table(name, text, *options)
+                self.assertEqual(code, 1)
+                self.assertIn("prepare: " + os.path.join(self.work, expected), err)
+                self.assertNotIn("Traceback", err)
+                self.assertFalse(os.path.exists(out_dir))
+
+    def test_gaps(self):
+        lines = ["day,a,b"] + [f"{k + 1},{'NA' if k in (100, 101) else k * k % 13},{'' if k == 150 else k % 5}"
+                               for k in range(300)]
+        text = ("\n".join(lines) + "\n").encode()
+        code, out, err, out_dir = self.table("split.csv", text, "--column", "a", "--column", "b", "--time", "day",
+                                             "--gaps", "split")
+        self.assertEqual((code, err), (0, ""), out)
+        for part, tini, samples in (("a.part1", "1", 100), ("a.part2", "103", 198), ("b.part1", "1", 150),
+                                    ("b.part2", "152", 149)):
+            self.assertEqual(self.read(os.path.join(out_dir, part, "answers.txt")), f"64\n16\n{tini}, 1\n1\n".encode())
+            self.assertEqual(self.read(os.path.join(out_dir, part, "list")), part.split(".")[0].encode() + b".txt\n")
+            self.assertEqual(prepare("check", os.path.join(out_dir, part))[1].splitlines()[0],
+                             f"list, line 1: {part.split('.')[0]}.txt: {samples} samples, "
+                             f"{(samples - 64) // 16 + 1} windows, {(samples - 64) % 16} samples left at the end")
+
+        code, out, err, out_dir = self.table("interpolate.csv", text, "--column", "a", "--column", "b", "--time", "day",
+                                             "--gaps", "interpolate")
+        self.assertEqual((code, err), (0, ""), out)
+        self.assertIn("  column 'a': 2 values interpolated, on lines 102, 103\n", out)
+        with open(os.path.join(out_dir, "a.txt")) as f:
+            self.assertEqual(f.read().split()[99:103], ["12", "9.333", "6.667", "4"])
+        with open(os.path.join(out_dir, "prepare.json")) as f:
+            record = json.load(f)
+        self.assertEqual(record["changes"][0]["lines"], [102, 103])
+        self.assertEqual(len(record["sha256"]), 64)
+
+        code, out, err, out_dir = self.table("drop.csv", text, "--column", "a", "--time", "day", "--gaps", "drop")
+        self.assertEqual((code, err), (0, ""), out)
+        self.assertIn("  warning: column 'a': 2 lines with missing values left out; the time marks after line 102 no "
+                      "longer hold (each dropped line moves the later samples one step earlier)\n", out)
+
+    def test_time_origin_and_precision_warning(self):
+        text = ("jd,x\n" + "".join(f"{2437666 + k},{k % 11}\n" for k in range(100))).encode()
+        code, out, err, out_dir = self.table("jd.csv", text, "--column", "x", "--time", "jd")
+        self.assertEqual(code, 1)  # written, but the check finds the time marks that lose precision
+        self.assertIn("warning: jd.csv.out: Tini 2437666 shows as 0.243767E+07 in the result field's 6 significant "
+                      "digits; give --time-origin T to make Tini the first time minus T", out)
+        code, out, err, out_dir = self.table("jd2.csv", text, "--column", "x", "--time", "jd", "--time-origin", "2437000")
+        self.assertEqual((code, err), (0, ""), out)
+        self.assertEqual(self.read(os.path.join(out_dir, "answers.txt")), b"64\n16\n666, 1\n1\n")
+
+
+class RoundTrip(unittest.TestCase):
+    def test_table_of_the_example_series_gives_the_example_results(self):
+        work = tempfile.mkdtemp(prefix="qx-prepare-roundtrip-")
+        self.addCleanup(shutil.rmtree, work, True)
+        columns = {}
+        for name in ("treering/tree_ring_widths_methuselah_walk.txt", "fbm/fbm_h02.txt", "fbm/fbm_h05.txt",
+                     "fbm/fbm_h08.txt"):
+            with open(os.path.join(EXAMPLES, name)) as f:
+                columns[os.path.basename(name)] = f.read().split()
+        rows = max(len(v) for v in columns.values())
+        header = ["year", "index"] + list(columns)
+        lines = [",".join(header)] + [",".join([str(k - 6000), str(k + 1)] + [
+            v[k] if k < len(v) else "" for v in columns.values()]) for k in range(rows)]
+        table = os.path.join(work, "examples.csv")
+        write(table, ("\n".join(lines) + "\n").encode())
+
+        runs = {"treering": ["--time", "year", "--column", "tree_ring_widths_methuselah_walk.txt"],
+                "fbm": ["--time", "index", "--column", "fbm_h02.txt", "--column", "fbm_h05.txt", "--column", "fbm_h08.txt"]}
+        for example, options in runs.items():
+            with self.subTest(example):
+                with open(os.path.join(EXAMPLES, example, "answers.txt")) as f:
+                    window, shift, _, order = f.read().split("\n")[:4]
+                prepared = os.path.join(work, "prepared-" + example)
+                code, out, err = prepare("table", table, "--out", prepared, "--window", window, "--shift", shift,
+                                         "--order", order, *options)
+                self.assertEqual((code, err), (0, ""), out)
+                reference = shutil.copytree(os.path.join(EXAMPLES, example), os.path.join(work, "example-" + example))
+                self.assertEqual(run_program(reference)[1], 0)
+                self.assertEqual(run_program(prepared)[1], 0)
+                names = sorted(os.listdir(os.path.join(reference, "Quorvelantix")))
+                self.assertEqual(sorted(os.listdir(os.path.join(prepared, "Quorvelantix"))), names)
+                _, mismatch, errors = filecmp.cmpfiles(os.path.join(reference, "Quorvelantix"),
+                                                       os.path.join(prepared, "Quorvelantix"), names, shallow=False)
+                self.assertEqual((mismatch, errors), ([], []))
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.environ.get("QX_PYTHON_DIR", os.path.join(SOURCE, "build", "python")))
+    try:
+        import quorvelantix  # noqa: F401
+    except ImportError as e:
+        print(f"skipped: the quorvelantix Python module is not built ({e})")
+        sys.exit(77)
+    unittest.main(verbosity=2)
