@@ -3,6 +3,20 @@
 The same routines as the quorvelantix program: for the same float32 samples and answers,
 ``estimate`` gives the rows of the program's result file bit for bit, and more about each
 window beside them.
+
+    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="error", threads=1) -> Estimate
+    read_series(path) -> SeriesFile     a series file read by the program's reader
+    read_results(path) -> DataFrame     a result file of the program, checked line by line
+    format_rows(time, spectral, hurst, moments) -> str   the program's result rows
+    kernel_paths(), kernel_path(), select_kernel_path(name)   the instruction set in use
+    layout                              the result file's folder, names and fields
+
+Example:
+
+    >>> import quorvelantix as qx
+    >>> s = qx.read_series("examples/treering/tree_ring_widths_methuselah_walk.txt")
+    >>> r = qx.estimate(s.samples, window=256, shift=16, t0=-6000, dt=1, order=1)
+    >>> r.to_frame().head()
 """
 
 from __future__ import annotations
