@@ -2,7 +2,8 @@
 
 The program writes one result file per list entry, RESULT_FOLDER/RESULT_PREFIX + entry +
 RESULT_SUFFIX, with one row per window: the time mark, the spectral exponent and the Hurst
-exponent right-aligned in fields of 15 characters, the vanishing moments in a field of 10;
+exponent in fields of 15 characters (a value in fixed notation is followed by the four blanks
+where an exponent would stand), the vanishing moments right-aligned in a field of 10;
 ROW_LENGTH (55) characters, then CR LF. A list entry is the first LIST_ENTRY_WIDTH characters
 of its line.
 
@@ -49,10 +50,11 @@ def parse_row(text):
     moments): floats (NaN, Infinity and -Infinity as float nan and inf) and an int. Raises
     ValueError saying which field holds what instead of what was expected."""
     if len(text) != ROW_LENGTH:
+        float_width, integer_width = (f.last - f.first for f in FIELDS[2:])
         raise ValueError(
             f"expected a row of {ROW_LENGTH} characters (time mark, spectral exponent and Hurst "
-            f"exponent in fields of 15 characters, vanishing moments in a field of 10), "
-            f"found {len(text)} characters: {_shown(text)}")
+            f"exponent in fields of {float_width} characters, vanishing moments in a field of "
+            f"{integer_width}), found {len(text)} characters: {_shown(text)}")
     values = []
     for field in FIELDS:
         piece = text[field.first:field.last]
