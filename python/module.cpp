@@ -154,22 +154,29 @@ PYBIND11_MODULE(_core, m) {
     });
 
     m.def("estimate", &estimate, py::arg("x"), py::arg("window"), py::arg("shift"), py::arg("t0"), py::arg("dt"),
-          py::arg("order"), py::arg("gaps"), py::arg("threads"));
-    m.def("read_series", &readSeries, py::arg("path"));
-    m.def("read_answers", &readAnswers, py::arg("path"));
-    m.def("format_rows", &formatRows, py::arg("time"), py::arg("spectral"), py::arg("hurst"), py::arg("moments"));
-    m.def("result_row_length", [] { return textio::resultRowText(0.0f, 0.0f, 0.0f, 0).size(); });
-    m.def("list_entry_width", [] { return textio::kListEntryWidth; });
+          py::arg("order"), py::arg("gaps"), py::arg("threads"),
+          "The columns of quorvelantix.estimate as a dict of numpy arrays (runs without the GIL).");
+    m.def("read_series", &readSeries, py::arg("path"),
+          "A series file read by the program's reader: samples and where and why the reading stopped.");
+    m.def("read_answers", &readAnswers, py::arg("path"),
+          "A file of answers read by the program's dialogue: the questions put and the values it runs with.");
+    m.def("format_rows", &formatRows, py::arg("time"), py::arg("spectral"), py::arg("hurst"), py::arg("moments"),
+          "The program's result rows of the four columns, CR LF each, as bytes.");
+    m.def("result_row_length", [] { return textio::resultRowText(0.0f, 0.0f, 0.0f, 0).size(); },
+          "Characters of a result row, line end excluded.");
+    m.def("list_entry_width", [] { return textio::kListEntryWidth; },
+          "Characters of a list line that make its entry.");
     m.def("kernel_paths", [] {
         std::vector<std::string> names;
         for (const wavelet::KernelPath path : wavelet::kKernelPaths)
             if (wavelet::kernelPathSupported(path)) names.emplace_back(wavelet::kernelPathName(path));
         return names;
-    });
-    m.def("kernel_path", [] { return std::string(wavelet::kernelPathName(wavelet::kernelPath())); });
+    }, "The kernel paths this processor runs.");
+    m.def("kernel_path", [] { return std::string(wavelet::kernelPathName(wavelet::kernelPath())); },
+          "The kernel path in use.");
     m.def("select_kernel_path", [](const std::string& name) {
         const auto path = wavelet::kernelPathNamed(name);
         if (!path || !wavelet::selectKernelPath(*path))
             throw api::ArgumentError("kernel path '" + name + "' is not one this processor runs");
-    });
+    }, py::arg("name"), "Use the named kernel path; the results do not change.");
 }

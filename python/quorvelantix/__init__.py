@@ -3,17 +3,33 @@
 The same routines as the quorvelantix program: for the same float32 samples and answers,
 ``estimate`` gives the rows of the program's result file bit for bit, and more about each
 window beside them.
+
+    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="error", threads=1) -> Estimate
+    read_series(path) -> SeriesFile     a series file read by the program's reader
+    read_results(path) -> DataFrame     a result file of the program, checked line by line
+    format_rows(time, spectral, hurst, moments) -> str   the program's result rows
+    kernel_paths(), kernel_path(), select_kernel_path(name)   the instruction set in use
+    layout                              the result file's folder, names and fields
+
+Example:
+
+    >>> import quorvelantix as qx
+    >>> s = qx.read_series("examples/treering/tree_ring_widths_methuselah_walk.txt")
+    >>> r = qx.estimate(s.samples, window=256, shift=16, t0=-6000, dt=1, order=1)
+    >>> r.to_frame().head()
 """
 
 from __future__ import annotations
 
+import operator
 from dataclasses import dataclass
 
 import numpy as np
 
-from . import _core
+from . import _core, layout
 
-__all__ = ["Estimate", "SeriesFile", "AnswersFile", "estimate", "read_series", "read_answers", "format_rows",
+__all__ = ["Estimate", "SeriesFile", "AnswersFile", "estimate", "read_series", "read_answers", "read_results",
+           "format_rows",
            "kernel_paths", "kernel_path", "select_kernel_path"]
 
 _COLUMNS = ("time", "spectral", "hurst", "moments", "time_exact", "wavelet", "wavelet_used",
@@ -80,13 +96,25 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     ValueError naming the argument, the value and the rule. The GIL is released while the
     windows run. Returns an Estimate.
     """
-    if isinstance(window, bool) or isinstance(shift, bool) or isinstance(order, bool):
-        raise ValueError("window, shift and order are whole numbers, not truth values")
     samples = np.asarray(x)
-    if samples.dtype == object:
-        raise ValueError("x holds values that are not numbers")
-    return Estimate(_core.estimate(samples, int(window), int(shift), float(t0), float(dt), int(order),
-                                   str(gaps), int(threads)))
+    if samples.dtype == object or samples.dtype.kind not in "iuf":
+        raise ValueError(f"x holds {samples.dtype} values: a series holds numbers")
+    with np.errstate(over="ignore"):  # a value beyond the float32 range is infinite, so refused
+        samples = samples.astype(np.float32, copy=False)
+    return Estimate(_core.estimate(samples, _whole("window", window), _whole("shift", shift), float(t0),
+                                   float(dt), _whole("order", order), str(gaps), _whole("threads", threads)))
+
+
+def _whole(name, value):
+    """value as an int when it is a whole number (an int, a numpy integer, or a float such as
+    256.0); ValueError otherwise, so that 64.5 or True is not silently read as 64 or 1."""
+    if not isinstance(value, bool) and not isinstance(value, np.bool_):
+        try:
+            return operator.index(value)
+        except TypeError:
+            if isinstance(value, (float, np.floating)) and float(value).is_integer():
+                return int(value)
+    raise ValueError(f"{name} = {value!r}: {name} is a whole number")
 
 
 @dataclass(frozen=True)
@@ -160,8 +188,31 @@ def read_answers(path) -> AnswersFile:
                        bool(d["ended"]))
 
 
+def read_results(path):
+    """Read a result file of the program into a pandas DataFrame with the columns time,
+    spectral, hurst (float32) and moments (int32), one row per line.
+
+    Strict: every line must be a result row (55 characters in the program's fields; NaN,
+    Infinity and -Infinity read as floats; CR LF, LF alone and a last line without a line end
+    are accepted). The first line that is not raises ValueError naming the file, the line and
+    the field, what was expected there and what was found, such as
+    "run/Quorvelantix/Quorvelantix_a.dat, line 3: columns 16-30 (spectral exponent): expected
+    a number, NaN, Infinity or -Infinity right-aligned in 15 characters, found '   0.42x'".
+    The values are those the file shows (6 significant digits), as float32.
+    """
+    import pandas as pd
+
+    rows = layout.read_rows(path)
+    columns = {}
+    for k, field in enumerate(layout.FIELDS):
+        kind = np.int32 if field.column == "moments" else np.float32
+        columns[field.column] = np.array([row[k] for row in rows], dtype=kind)
+    return pd.DataFrame(columns)
+
+
 def format_rows(time, spectral, hurst, moments) -> str:
-    """Rows in the program's result-row format: 55 characters and CR LF each."""
+    """Rows in the program's result-row format (layout.ROW_LENGTH characters and CR LF each)
+    from the four columns: float32 time, spectral and hurst, int32 moments."""
     return _core.format_rows(time, spectral, hurst, moments).decode("ascii")
 
 

@@ -19,15 +19,12 @@ from dataclasses import dataclass, field
 
 import numpy as np
 
-from . import format_rows, read_answers, read_series
+from . import format_rows, layout, read_answers, read_series
 
-# Facts of the program's files. The lead moves these to layout.py; until then they live here only.
-ENTRY_WIDTH = 256            # the program reads the first 256 characters of a list line, then drops the blanks around them
-END_MARK = b"\x1a"           # a line holding only this byte ends the data
-RESULT_FOLDER = "Quorvelantix"
-RESULT_PREFIX = "Quorvelantix_"
-RESULT_SUFFIX = ".dat"
-TIME_FIELD = 15              # the time mark is the first field of a result row
+ENTRY_WIDTH = layout.LIST_ENTRY_WIDTH  # the first characters of a list line, blanks around dropped
+END_MARK = layout.END_MARK
+RESULT_FOLDER = layout.RESULT_FOLDER
+TIME_FIELD = layout.FIELDS[0].last - layout.FIELDS[0].first  # the time mark's field in a result row
 
 QUESTIONS = {1: ("the window length", "a whole number"),
              2: ("the window shift", "a whole number"),
@@ -58,12 +55,11 @@ def list_records(data: bytes):
 
 def entry_name(text: bytes) -> bytes:
     """The file name the program opens for an entry, which is also NAME in its result file name:
-    the first 256 characters without the blanks around them."""
+    the first ENTRY_WIDTH characters without the blanks around them."""
     return text[:ENTRY_WIDTH].strip(b" ")
 
 
-def result_name(name: bytes) -> bytes:
-    return RESULT_PREFIX.encode() + name + RESULT_SUFFIX.encode()
+result_name = layout.result_name
 
 
 # ---------------------------------------------------------------------------------------------

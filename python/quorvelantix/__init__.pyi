@@ -1,0 +1,75 @@
+# Types of the quorvelantix package for editors and type checkers; the docstrings are in
+# __init__.py (help(quorvelantix.estimate)).
+from dataclasses import dataclass
+from os import PathLike
+from typing import Literal, Sequence, SupportsFloat, SupportsIndex, Union
+
+import numpy as np
+import numpy.typing as npt
+import pandas as pd
+
+from . import layout as layout
+
+__all__ = ["Estimate", "SeriesFile", "AnswersFile", "estimate", "read_series", "read_answers", "read_results", "format_rows",
+           "kernel_paths", "kernel_path", "select_kernel_path"]
+
+_Path = Union[str, PathLike[str]]
+_Whole = Union[SupportsIndex, float]
+
+class Estimate:
+    time: npt.NDArray[np.float32]
+    spectral: npt.NDArray[np.float32]
+    hurst: npt.NDArray[np.float32]
+    moments: npt.NDArray[np.int32]
+    time_exact: npt.NDArray[np.float64]
+    wavelet: npt.NDArray[np.int32]
+    wavelet_used: npt.NDArray[np.int32]
+    level_log2_energy: npt.NDArray[np.float32]
+    levels_used: int
+    slope_stderr: npt.NDArray[np.float64]
+    r2: npt.NDArray[np.float64]
+    segment: npt.NDArray[np.int64]
+    first_sample: npt.NDArray[np.int64]
+    def __init__(self, columns: dict) -> None: ...
+    def __len__(self) -> int: ...
+    def to_frame(self) -> pd.DataFrame: ...
+    def rows_text(self) -> str: ...
+
+def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat]], window: _Whole, shift: _Whole = 1,
+             t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
+             gaps: Literal["error", "split"] = "error", threads: _Whole = 1) -> Estimate: ...
+
+@dataclass(frozen=True)
+class SeriesFile:
+    path: str
+    samples: npt.NDArray[np.float32]
+    reason: Literal["end of file", "end mark", "not a number", "sample limit"]
+    stop_line: int
+    stop_text: bytes
+    line_count: int
+    no_value_samples: npt.NDArray[np.int64]
+    no_value_lines: npt.NDArray[np.int64]
+    @property
+    def complete(self) -> bool: ...
+
+def read_series(path: _Path) -> SeriesFile: ...
+
+class AnswersFile:
+    path: str
+    window: int
+    shift: int
+    tini: float
+    tstep: float
+    order: int
+    questions: tuple[int, ...]
+    at: tuple[int, ...]
+    end_offset: int
+    ended: bool
+
+def read_answers(path: _Path) -> AnswersFile: ...
+def read_results(path: _Path) -> pd.DataFrame: ...
+def format_rows(time: npt.ArrayLike, spectral: npt.ArrayLike, hurst: npt.ArrayLike,
+                moments: npt.ArrayLike) -> str: ...
+def kernel_paths() -> list[str]: ...
+def kernel_path() -> str: ...
+def select_kernel_path(name: str) -> None: ...

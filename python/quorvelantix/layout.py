@@ -1,0 +1,107 @@
+"""The program's result files: where they go, how a row is laid out, and reading rows back.
+
+The program writes one result file per list entry, RESULT_FOLDER/RESULT_PREFIX + entry +
+RESULT_SUFFIX, with one row per window: the time mark, the spectral exponent and the Hurst
+exponent in fields of 15 characters (a value in fixed notation is followed by the four blanks
+where an exponent would stand), the vanishing moments right-aligned in a field of 10;
+ROW_LENGTH (55) characters, then CR LF. A list entry is the first LIST_ENTRY_WIDTH characters
+of its line.
+
+Standard library only, and nothing from the compiled part of the package: the tools in tools/
+load this file by its path in the source tree.
+"""
+
+import math
+import re
+from collections import namedtuple
+
+RESULT_FOLDER = "Quorvelantix"
+RESULT_PREFIX = "Quorvelantix_"
+RESULT_SUFFIX = ".dat"
+LIST_ENTRY_WIDTH = 256
+LINE_END = "\r\n"
+END_MARK = b"\x1a"  # a line holding only this byte ends the data of a list or series file
+
+# column: the name of the value in a frame; name: what it is, in messages; first, last: the
+# field's columns counted from 0, last one past the end.
+Field = namedtuple("Field", "column name first last")
+FIELDS = (Field("time", "time mark", 0, 15), Field("spectral", "spectral exponent", 15, 30),
+          Field("hurst", "Hurst exponent", 30, 45), Field("moments", "vanishing moments", 45, 55))
+ROW_LENGTH = FIELDS[-1].last
+
+_FLOAT = re.compile(r" *(-?(?:\d+\.\d*|\.\d+)(?:E[+-]\d{2,3})?|NaN|Infinity|-Infinity) *\Z")
+_INTEGER = re.compile(r" *(-?\d+) *\Z")
+_NON_FINITE = {"NaN": math.nan, "Infinity": math.inf, "-Infinity": -math.inf}
+
+
+def result_name(entry):
+    """The result file's name for a list entry (str, or bytes for a name in bytes)."""
+    if isinstance(entry, bytes):
+        return RESULT_PREFIX.encode() + entry + RESULT_SUFFIX.encode()
+    return RESULT_PREFIX + entry + RESULT_SUFFIX
+
+
+def _shown(text, limit=40):
+    """A piece of a line for a message: quoted, cut at limit characters."""
+    return repr(text if len(text) <= limit else text[:limit] + "...")
+
+
+def parse_row(text):
+    """The four values of one row (text without its line end) as (time, spectral, hurst,
+    moments): floats (NaN, Infinity and -Infinity as float nan and inf) and an int. Raises
+    ValueError saying which field holds what instead of what was expected."""
+    if len(text) != ROW_LENGTH:
+        float_width, integer_width = (f.last - f.first for f in FIELDS[2:])
+        raise ValueError(
+            f"expected a row of {ROW_LENGTH} characters (time mark, spectral exponent and Hurst "
+            f"exponent in fields of {float_width} characters, vanishing moments in a field of "
+            f"{integer_width}), found {len(text)} characters: {_shown(text)}")
+    values = []
+    for field in FIELDS:
+        piece = text[field.first:field.last]
+        where = f"columns {field.first + 1}-{field.last} ({field.name})"
+        width = field.last - field.first
+        if field.column == "moments":
+            match = _INTEGER.match(piece)
+            if not match:
+                raise ValueError(f"{where}: expected an integer right-aligned in {width} "
+                                 f"characters, found {_shown(piece)}")
+            values.append(int(match.group(1)))
+        else:
+            match = _FLOAT.match(piece)
+            if not match:
+                raise ValueError(f"{where}: expected a number, NaN, Infinity or -Infinity "
+                                 f"right-aligned in {width} characters, found {_shown(piece)}")
+            token = match.group(1)
+            values.append(_NON_FINITE[token] if token in _NON_FINITE else float(token))
+    return tuple(values)
+
+
+def parse_line(raw):
+    """The values of one line of a result file given as bytes, line end included. Rows end with
+    CR LF; LF alone (a file converted to Unix line ends) and a last row without a line end are
+    read too. Raises ValueError as parse_row does."""
+    if raw.endswith(b"\n"):
+        raw = raw[:-1]
+    if raw.endswith(b"\r"):
+        raw = raw[:-1]
+    try:
+        text = raw.decode("ascii")
+    except UnicodeDecodeError as e:
+        raise ValueError(f"expected a result row of plain text, found byte 0x{raw[e.start]:02x} "
+                         f"at column {e.start + 1}") from None
+    return parse_row(text)
+
+
+def read_rows(path):
+    """The rows of a result file, in order, as parse_row gives them. Every line must be a row:
+    the first that is not raises ValueError beginning "PATH, line N: ". OSError when the file
+    cannot be read."""
+    rows = []
+    with open(path, "rb") as f:
+        for number, raw in enumerate(f, start=1):
+            try:
+                rows.append(parse_line(raw))
+            except ValueError as e:
+                raise ValueError(f"{path}, line {number}: {e}") from None
+    return rows
