@@ -88,6 +88,12 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
 
 }  // namespace
 
+Gaps gapsNamed(const std::string& name) {
+    if (name == "error") return Gaps::Error;
+    if (name == "split") return Gaps::Split;
+    throw ArgumentError("gaps = '" + name + "': gaps is \"error\" or \"split\"");
+}
+
 void checkOptions(const EstimateOptions& o) {
     if (o.window < kShortestWindow) refuse("window", std::to_string(o.window), "a window holds at least 64 samples");
     if (o.window > kLongestWindow)

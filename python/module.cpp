@@ -30,12 +30,6 @@ py::array_t<T> toArray(std::vector<T>&& values, std::vector<py::ssize_t> shape =
     return py::array_t<T>(shape, owned->data(), release);
 }
 
-api::Gaps gapsNamed(const std::string& name) {
-    if (name == "error") return api::Gaps::Error;
-    if (name == "split") return api::Gaps::Split;
-    throw api::ArgumentError("gaps = '" + name + "': gaps is \"error\" or \"split\"");
-}
-
 using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>;
 
 py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double t0, double dt, std::int64_t order,
@@ -47,7 +41,7 @@ py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double 
     o.t0 = t0;
     o.dt = dt;
     o.order = order;
-    o.gaps = gapsNamed(gaps);
+    o.gaps = api::gapsNamed(gaps);
     o.threads = threads;
     const std::span<const float> samples(x.data(), static_cast<std::size_t>(x.size()));
     api::EstimateResult r;
@@ -73,16 +67,6 @@ py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double 
     return d;
 }
 
-std::string reasonName(api::StopReason reason) {
-    switch (reason) {
-        case api::StopReason::EndOfFile: return "end of file";
-        case api::StopReason::EndMark: return "end mark";
-        case api::StopReason::NotANumber: return "not a number";
-        case api::StopReason::CountLimit: return "sample limit";
-    }
-    return "?";
-}
-
 py::dict readSeries(const std::string& path) {
     api::SeriesRead r;
     {
@@ -91,7 +75,7 @@ py::dict readSeries(const std::string& path) {
     }
     py::dict d;
     d["samples"] = toArray(std::move(r.samples));
-    d["reason"] = reasonName(r.reason);
+    d["reason"] = api::stopReasonName(r.reason);
     d["diagnostic"] = r.diagnostic;
     d["stop_line"] = r.stopLine;
     d["stop_text"] = py::bytes(r.stopText);
