@@ -84,6 +84,12 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
 
 }  // namespace
 
+Gaps gapsNamed(const std::string& name) {
+    if (name == "error") return Gaps::Error;
+    if (name == "split") return Gaps::Split;
+    throw ArgumentError("gaps = '" + name + "': gaps is \"error\" or \"split\"");
+}
+
 void checkOptions(const EstimateOptions& o) {
     if (o.window < kShortestWindow)
         refuse("window", std::to_string(o.window), "a window holds at least " + std::to_string(kShortestWindow) + " samples");

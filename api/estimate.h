@@ -27,6 +27,9 @@ enum class Gaps {
     Split,  // each run of finite samples is analysed on its own
 };
 
+// The hosts' name of a Gaps value, "error" or "split"; another name is an ArgumentError.
+Gaps gapsNamed(const std::string& name);
+
 struct EstimateOptions {
     std::int64_t window = 0;
     std::int64_t shift = 1;

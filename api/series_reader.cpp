@@ -61,6 +61,16 @@ std::int64_t linesIn(const std::string& bytes) {
 
 }  // namespace
 
+std::string stopReasonName(StopReason reason) {
+    switch (reason) {
+        case StopReason::EndOfFile: return "end of file";
+        case StopReason::EndMark: return "end mark";
+        case StopReason::NotANumber: return "not a number";
+        case StopReason::CountLimit: return "sample limit";
+    }
+    return "?";
+}
+
 SeriesRead readSeries(const std::string& path) {
     if (!textio::hostMode()) throw std::logic_error("the series reader needs textio host mode");
     if (path.find_first_not_of(' ') == std::string::npos)

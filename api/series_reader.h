@@ -29,6 +29,9 @@ enum class StopReason {
     CountLimit,  // 2147483647 samples: the program reads no more
 };
 
+// The hosts' name of a stop reason: "end of file", "end mark", "not a number", "sample limit".
+std::string stopReasonName(StopReason reason);
+
 struct SeriesRead {
     std::vector<float> samples;
     StopReason reason = StopReason::EndOfFile;

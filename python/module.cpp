@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "api/estimate.h"
+#include "api/kernel_paths.h"
 #include "api/answers_reader.h"
 #include "api/series_reader.h"
 #include "textio/diagnostic_numbers.h"
 #include "textio/formats.h"
 #include "textio/host_mode.h"
-#include "wavelet/kernel_path.h"
 
 namespace py = pybind11;
 
@@ -32,12 +32,6 @@ py::array_t<T> toArray(std::vector<T>&& values, std::vector<py::ssize_t> shape =
     return py::array_t<T>(shape, owned->data(), release);
 }
 
-api::Gaps gapsNamed(const std::string& name) {
-    if (name == "error") return api::Gaps::Error;
-    if (name == "split") return api::Gaps::Split;
-    throw api::ArgumentError("gaps = '" + name + "': gaps is \"error\" or \"split\"");
-}
-
 using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>;
 
 py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double t0, double dt, std::int64_t order,
@@ -49,7 +43,7 @@ py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double 
     o.t0 = t0;
     o.dt = dt;
     o.order = order;
-    o.gaps = gapsNamed(gaps);
+    o.gaps = api::gapsNamed(gaps);
     o.threads = threads;
     const std::span<const float> samples(x.data(), static_cast<std::size_t>(x.size()));
     api::EstimateResult r;
@@ -75,16 +69,6 @@ py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double 
     return d;
 }
 
-std::string reasonName(api::StopReason reason) {
-    switch (reason) {
-        case api::StopReason::EndOfFile: return "end of file";
-        case api::StopReason::EndMark: return "end mark";
-        case api::StopReason::NotANumber: return "not a number";
-        case api::StopReason::CountLimit: return "sample limit";
-    }
-    return "?";
-}
-
 py::dict readSeries(const std::string& path) {
     api::SeriesRead r;
     {
@@ -93,7 +77,7 @@ py::dict readSeries(const std::string& path) {
     }
     py::dict d;
     d["samples"] = toArray(std::move(r.samples));
-    d["reason"] = reasonName(r.reason);
+    d["reason"] = api::stopReasonName(r.reason);
     d["diagnostic"] = r.diagnostic;
     d["stop_line"] = r.stopLine;
     d["stop_text"] = py::bytes(r.stopText);
@@ -166,17 +150,8 @@ PYBIND11_MODULE(_core, m) {
           "Characters of a result row, line end excluded.");
     m.def("list_entry_width", [] { return textio::kListEntryWidth; },
           "Characters of a list line that make its entry.");
-    m.def("kernel_paths", [] {
-        std::vector<std::string> names;
-        for (const wavelet::KernelPath path : wavelet::kKernelPaths)
-            if (wavelet::kernelPathSupported(path)) names.emplace_back(wavelet::kernelPathName(path));
-        return names;
-    }, "The kernel paths this processor runs.");
-    m.def("kernel_path", [] { return std::string(wavelet::kernelPathName(wavelet::kernelPath())); },
-          "The kernel path in use.");
-    m.def("select_kernel_path", [](const std::string& name) {
-        const auto path = wavelet::kernelPathNamed(name);
-        if (!path || !wavelet::selectKernelPath(*path))
-            throw api::ArgumentError("kernel path '" + name + "' is not one this processor runs");
-    }, py::arg("name"), "Use the named kernel path; the results do not change.");
+    m.def("kernel_paths", &api::kernelPathNames, "The kernel paths this processor runs.");
+    m.def("kernel_path", &api::kernelPathInUse, "The kernel path in use.");
+    m.def("select_kernel_path", &api::selectKernelPath, py::arg("name"),
+          "Use the named kernel path; the results do not change.");
 }

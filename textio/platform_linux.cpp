@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -33,7 +35,17 @@ void makeDirectory(std::string_view relativeName) {
     (void)::mkdir(name.c_str(), 0777);
 }
 
-void exitProcess(std::uint32_t condition) { std::exit(static_cast<int>(condition & 0xFFu)); }
+// A build for embedding only (QX_EMBEDDED_ONLY: the R package, which must not end its host's
+// process) has no process to end: host mode throws before an end of run comes here, and should
+// one come here after all, the host gets an exception.
+void exitProcess(std::uint32_t condition) {
+#ifdef QX_EMBEDDED_ONLY
+    throw std::logic_error("end of the process asked for (status " + std::to_string(condition) +
+                           ") in a build for embedding");
+#else
+    std::exit(static_cast<int>(condition & 0xFFu));
+#endif
+}
 
 namespace {
 

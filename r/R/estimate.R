@@ -1,0 +1,87 @@
+# qx_estimate and the kernel path: the R face of the estimator library. Types are checked here;
+# ranges and the rules on samples are the library's own, and its texts are the error messages.
+
+# Errors of this package carry the class qx_<kind>_error beside qx_error.
+qx_condition <- function(kind, message, call) {
+  structure(class = c(paste0("qx_", kind, "_error"), "qx_error", "error", "condition"),
+            list(message = message, call = call))
+}
+
+qx_stop <- function(kind, message, call) stop(qx_condition(kind, message, call))
+
+# The value of a compiled function, or the R error for the failure it returned.
+qx_checked <- function(value, call) {
+  if (inherits(value, "qx_failure"))
+    qx_stop(attr(value, "kind"), as.character(unclass(value)), call)
+  value
+}
+
+# A value as the messages show it.
+qx_shown <- function(value) {
+  text <- paste(deparse(value, width.cutoff = 60L, nlines = 1L), collapse = "")
+  if (nchar(text) > 40L) paste0(substr(text, 1L, 40L), "...") else text
+}
+
+qx_whole <- function(value, name, call) {
+  if (!is.numeric(value) || length(value) != 1L || is.na(value) || value != trunc(value) ||
+      abs(value) > 2^53)
+    qx_stop("argument", sprintf("%s = %s: %s is one whole number", name, qx_shown(value), name), call)
+  as.double(value)
+}
+
+qx_number <- function(value, name, call) {
+  if (!is.numeric(value) || length(value) != 1L)
+    qx_stop("argument", sprintf("%s = %s: %s is one number", name, qx_shown(value), name), call)
+  as.double(value)
+}
+
+qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
+                        dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
+                        gaps = c("error", "split"), threads = 1) {
+  call <- sys.call()
+  # t0 and dt are taken while x is still the series given (their defaults read its tsp).
+  t0 <- qx_number(t0, "t0", call)
+  dt <- qx_number(dt, "dt", call)
+  if (missing(window)) qx_stop("argument", "window is missing: the samples per window, 64 or more", call)
+  window <- qx_whole(window, "window", call)
+  shift <- qx_whole(shift, "shift", call)
+  order <- qx_whole(order, "order", call)
+  threads <- qx_whole(threads, "threads", call)
+  if (identical(gaps, c("error", "split"))) gaps <- "error"
+  if (!is.character(gaps) || length(gaps) != 1L || is.na(gaps))
+    qx_stop("argument", sprintf("gaps = %s: gaps is \"error\" or \"split\"", qx_shown(gaps)), call)
+
+  dims <- dim(x)
+  if (length(dims) > 2L || (length(dims) == 2L && dims[2L] != 1L))
+    qx_stop("argument", sprintf("x has %s: a series is one column of numbers",
+                                paste(dims, collapse = " x ")), call)
+  if (!is.numeric(x) || is.object(x) && !stats::is.ts(x))
+    qx_stop("argument", sprintf("x is of class %s: a series is a numeric vector or a ts object",
+                                paste(class(x), collapse = "/")), call)
+
+  r <- qx_checked(qx_core_estimate(as.double(x), window, shift, t0, dt, order, gaps, threads), call)
+  frame <- data.frame(time = r$time, spectral = r$spectral, hurst = r$hurst, moments = r$moments,
+                      time_exact = r$time_exact, wavelet = r$wavelet, wavelet_used = r$wavelet_used,
+                      slope_stderr = r$slope_stderr, r2 = r$r2, segment = r$segment,
+                      first_sample = r$first_sample)
+  energy <- r$level_log2_energy
+  if (r$levels > 0L) colnames(energy) <- paste0("log2_energy_", seq_len(r$levels))
+  attr(frame, "level_log2_energy") <- energy
+  attr(frame, "levels_used") <- r$levels
+  attr(frame, "settings") <- list(window = window, shift = shift, t0 = t0, dt = dt, order = order,
+                                  gaps = gaps)
+  class(frame) <- c("qx_estimate", "data.frame")
+  frame
+}
+
+qx_kernel_paths <- function() qx_checked(qx_core_kernel_paths(), sys.call())
+
+qx_kernel_path <- function() qx_checked(qx_core_kernel_path(), sys.call())
+
+qx_select_kernel_path <- function(name) {
+  call <- sys.call()
+  if (!is.character(name) || length(name) != 1L || is.na(name))
+    qx_stop("argument", sprintf("name = %s: name is \"portable\", \"avx2\" or \"avx512\"", qx_shown(name)), call)
+  qx_checked(qx_core_select_kernel_path(name), call)
+  invisible(NULL)
+}

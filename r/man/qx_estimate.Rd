@@ -1,0 +1,78 @@
+\name{qx_estimate}
+\alias{qx_estimate}
+\title{Spectral and Hurst exponents in windows sliding along a series}
+\description{
+Slides a window of \code{window} samples along \code{x} by \code{shift} samples and estimates,
+in every window, the spectral exponent with the best of 17 orthogonal wavelets, exactly as the
+quorvelantix program does for a series file with the same values and the same answers.
+}
+\usage{
+qx_estimate(x, window, shift = 1,
+            t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
+            dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1,
+            order = 1, gaps = c("error", "split"), threads = 1)
+}
+\arguments{
+  \item{x}{the series: a numeric vector or a univariate \code{ts} object. The samples are taken
+    as 32-bit floats, as the program holds them.}
+  \item{window}{samples per window, 64 to 2^30 (a length that is not a power of two is analysed
+    as the program does).}
+  \item{shift}{samples the window moves per step, 1 to \code{window}.}
+  \item{t0, dt}{time mark of the first sample and time between samples (\code{dt > 0}); the
+    program's time marks use their 32-bit float values. For a \code{ts} they default to its
+    start and \code{deltat}.}
+  \item{order}{order of the polynomial trend removed from each window, 1 to 10.}
+  \item{gaps}{\code{"error"}: a non-finite sample (\code{NA}, \code{NaN}, an infinity, or a value
+    beyond the float range) is an error naming its 1-based index; \code{"split"}: each run of
+    finite samples is analysed on its own, rows in order.}
+  \item{threads}{the windows are shared among this many threads; the rows do not change.}
+}
+\details{
+Arguments are checked, not clamped: where the program's dialogue would change an answer (a
+window below 64 becomes 64 there), \code{qx_estimate} stops with an error of class
+\code{qx_argument_error} that names the argument, the value and the rule.
+
+Samples at the end that do not fill another shift are not analysed; a series (or a run of finite
+samples) shorter than the window gives no rows.
+}
+\value{
+A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
+\item{time, spectral, hurst, moments}{the program's four result columns: the time mark of the
+  window's last sample, the spectral exponent, the Hurst exponent \code{(spectral - 1) / 2}, and
+  the vanishing moments of the chosen wavelet. The values are the program's 32-bit floats, held
+  as doubles; \code{spectral} and \code{hurst} are \code{NaN} or infinite for a window whose
+  detrended values make a whole level of coefficients zero.}
+\item{time_exact}{\code{t0 + (i - 1) * dt} in double precision, \code{i} the index of the window's
+  last sample.}
+\item{wavelet, wavelet_used}{the code of the wavelet chosen (2, 4 to 20, 108 to 120) and the
+  one the window was decomposed with (4 where the Haar wavelet, code 2, was chosen).}
+\item{slope_stderr, r2}{standard error of the slope and coefficient of determination of the
+  least-squares line over the levels, in double (not in the program's file).}
+\item{segment}{the run of finite samples the window lies in, counted from 1 (1 without gaps).}
+\item{first_sample}{1-based index of the window's first sample in the whole series.}
+Attributes: \code{level_log2_energy}, a matrix of windows by levels holding log2 of the mean
+squared detail coefficient of levels 1 (the finest) to \code{levels_used}, the values whose
+slope against the level is \code{spectral}; \code{levels_used}; \code{settings}, the arguments.
+}
+\seealso{\code{\link{plot.qx_estimate}}, \code{\link{qx_format_rows}}, \code{\link{qx_read_series}}}
+\examples{
+path <- system.file("extdata", "tree_ring_widths_methuselah_walk.txt", package = "quorvelantix")
+rings <- qx_read_series(path)$samples
+
+# Windows of 256 years moved by 16; the first ring grew in 6000 BC (astronomical year -5999).
+e <- qx_estimate(rings, window = 256, shift = 16, t0 = -6000, dt = 1)
+head(e[, c("time", "spectral", "hurst", "moments")])
+head(attr(e, "level_log2_energy"))
+
+# A ts object carries its own time base.
+e2 <- qx_estimate(ts(rings, start = -6000), window = 256, shift = 16)
+identical(e, e2)
+
+# Gaps: each run of finite samples on its own.
+gappy <- rings
+gappy[3001:3010] <- NA
+table(qx_estimate(gappy, 256, 16, t0 = -6000, gaps = "split")$segment)
+
+# Arguments are checked, not clamped.
+try(qx_estimate(rings, window = 32))
+}

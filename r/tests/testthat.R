@@ -1,0 +1,4 @@
+library(testthat)
+library(quorvelantix)
+
+test_check("quorvelantix")
