@@ -66,21 +66,25 @@ TEST(OpenFile, UnknownCutsBehindTheFirstLineWritten) {
     EXPECT_EQ(readBytes("r.dat"), " new\r\n second\r\n");
 }
 
-TEST(OpenFile, UnknownWithoutWritesKeepsTheOldContent) {
-    TempDir dir;
-    writeBytes("r.dat", "old\r\n");
-    ASSERT_EQ(textio::openFile(2, "  r.dat  ", Status::Unknown), 0);
-    textio::closeFile(2);
-    EXPECT_EQ(readBytes("r.dat"), "old\r\n");
-}
-
-TEST(OpenFile, ReplaceEmptiesAtOpen) {
-    TempDir dir;
-    writeBytes("r.dat", "old\r\n");
-    ASSERT_EQ(textio::openFile(2, "r.dat", Status::Replace), 0);
-    EXPECT_EQ(readBytes("r.dat"), "");
-    textio::closeFile(2);
-    EXPECT_EQ(readBytes("r.dat"), "");
+TEST(OpenFile, AnOpenWithoutWritesKeepsOrEmptiesTheOldContent) {
+    struct Case {
+        const char* name;  // as given to the open: blanks around it are dropped
+        Status status;
+        const char* afterOpen;
+        const char* afterClose;
+    };
+    const Case cases[] = {
+        {"  r.dat  ", Status::Unknown, "old\r\n", "old\r\n"},
+        {"r.dat", Status::Replace, "", ""},  // emptied at open
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeBytes("r.dat", "old\r\n");
+        ASSERT_EQ(textio::openFile(2, c.name, c.status), 0) << c.name;
+        EXPECT_EQ(readBytes("r.dat"), c.afterOpen) << c.name;
+        textio::closeFile(2);
+        EXPECT_EQ(readBytes("r.dat"), c.afterClose) << c.name;
+    }
 }
 
 TEST(OpenFile, OpeningAConnectedChannelClosesItsFileFirst) {

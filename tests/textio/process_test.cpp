@@ -106,6 +106,7 @@ struct EndCase {
     std::string seriesFile;  // content of a.dat
     int status;              // low byte of the condition value
     std::string diagnostic;  // first line of standard error
+    bool limitsAddressSpace = false;  // the scenario sets a memory limit the address sanitizer cannot run under
 };
 
 TEST(SevereDiagnostic, ExitStatusIsTheConditionValue) {
@@ -121,8 +122,13 @@ TEST(SevereDiagnostic, ExitStatusIsTheConditionValue) {
         {"no-memory", "", 41, "quorvelantix: severe (41): insufficient virtual memory"},
         {"size-overflow", "", 179,
          "quorvelantix: severe (179): Cannot allocate array - overflow on array size calculation."},
+        {"endless-line", "", 22,  // C0000016
+         "quorvelantix: severe (22): input record too long, unit 1, file /dev/zero", true},
     };
     for (const EndCase& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.limitsAddressSpace) continue;
+#endif
         TempDir dir;
         writeBytes("a.dat", c.seriesFile);
         const ProcessResult r = runScenario({c.scenario}, "", Console::Redirected);
@@ -139,16 +145,6 @@ TEST(SevereDiagnostic, MissingFolderLeavesEarlierResultsComplete) {
     EXPECT_EQ(firstLine(r.err), "quorvelantix: severe (602): file not found");
     EXPECT_EQ(readBytes("done.dat"), "    1.00000        2.00000       0.500000             2\r\n");
     EXPECT_EQ(readBytes("open.dat"), "    3.00000        4.00000        1.50000             3\r\n");
-}
-
-TEST(SevereDiagnostic, LineTooLongForTheMemoryIs22) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs more address space than the limit this test sets";
-#endif
-    TempDir dir;
-    const ProcessResult r = runScenario({"endless-line"}, "", Console::Redirected);
-    EXPECT_EQ(r.status, 22);  // C0000016
-    EXPECT_EQ(firstLine(r.err), "quorvelantix: severe (22): input record too long, unit 1, file /dev/zero");
 }
 
 TEST(ErrorDiagnostic, IntegerTooWideWritesAsterisksAndTheRunGoesOn) {
