@@ -68,7 +68,7 @@ void runWindows(Estimator& e, const RunParameters& params, std::int32_t count) {
         const std::int32_t moments = vanishingMoments(best);
         std::int32_t code = best;
         PWTSET(code);
-        WT1(analysis, n, 1);
+        wavelet::forwardReusingFORD(analysis, n);  // WT1(analysis, n, 1), bit for bit
 
         computeLevelLogEnergies(analysis, N, n, e.levelLogEnergy.span());
         const float spectral =
