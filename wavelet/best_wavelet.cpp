@@ -2,15 +2,16 @@
 // Wrap: none; the positions of a level never leave the level, so never leave w(1..n).
 // Precision: E and S are float accumulators with each term formed in double; p = float(w^2 / E); ln in double.
 //
-// FORD reads x(1..n) only. It obtains its work arrays once per call: the transform of the
-// current candidate, the scratch of the transforms, and the selected coefficients of all
-// 17 candidates side by side, so that their energy and entropy sums run in vector lanes
-// (wavelet/lane_kernels.h); every sum still runs over its own candidate's terms in the
-// stated order. A band of more than kSideBySideTerms coefficients (windows above 65536
-// samples) is summed one candidate at a time instead, to keep that storage bounded.
-// The 17 transforms of a window of up to wavelet::kLongestKeptWindow values are made in storage kept per
-// thread until FORD's next call, beside a copy of x and each candidate's filter record, so
-// that the decomposition with the chosen filter (forwardReusingFORD) is a copy of one of them.
+// FORD reads x(1..n) only. Its work arrays: the transforms, the scratch of the transforms,
+// and the selected coefficients of all 17 candidates side by side, so that their energy and
+// entropy sums run in vector lanes (wavelet/lane_kernels.h); every sum still runs over its
+// own candidate's terms in the stated order. A band of more than kSideBySideTerms
+// coefficients (windows above 65536 samples) is summed one candidate at a time instead, to
+// keep that storage bounded. For a window of up to wavelet::kLongestKeptWindow values the
+// arrays are kept per thread and reused by the next call; its 17 transforms stay there,
+// beside a copy of x and each candidate's filter record, so that the decomposition with the
+// chosen filter (forwardReusingFORD) is a copy of one of them. Longer windows obtain their
+// arrays on every call, one transform at a time.
 // Calls outside the calling rules are limited, not refused: with N > n every level
 // contributes all its m coefficients (as for N = n), and levels above 30 are not visited
 // (for any 32-bit n they hold no coefficient, and 2^j would not fit).
@@ -44,13 +45,17 @@ const float kFractionFloor = std::bit_cast<float>(0x0554AD2Eu);  // nearest floa
 const float kNoEntropyYet = std::bit_cast<float>(0x799A130Cu);   // nearest float to 1e35
 
 // What the last call of FORD on this thread transformed: n values (0: nothing kept), and
-// the transform of candidate c at transforms[c * n], made with filters[c] where filtered[c].
+// the transform of candidate c at transforms[c * n], made with filters[c] where filtered[c];
+// with the work blocks of such windows, obtained again only when a window needs more
+// (the lanes past the last candidate in packed are never written, so stay zero).
 struct KeptTransforms {
     std::int32_t n = 0;
     textio::Buffer<float> input;
     textio::Buffer<float> transforms;
     std::array<WaveletFilter, kCandidateCount> filters{};
     std::array<bool, kCandidateCount> filtered{};
+    textio::Buffer<double> scratch;
+    textio::Buffer<float> packed;
 };
 thread_local KeptTransforms kept;
 
@@ -138,11 +143,19 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
         kept.input = textio::Buffer<float>(n);
         kept.transforms = textio::Buffer<float>(std::int64_t{kCandidateCount} * n);
     }
-    textio::Buffer<float> work(keep ? 0 : std::max<std::int32_t>(n, 0));
-    textio::Buffer<double> scratch(wavelet::transformScratchLength(n));
     const Band band = selectBand(N, n, J, lowestLevel, highestLevel);
     const bool sideBySide = band.terms <= kSideBySideTerms;
-    textio::Buffer<float> packed(sideBySide ? band.terms * kLanesPerTerm : 0);
+    const std::int64_t scratchLength = wavelet::transformScratchLength(n);
+    const std::int64_t packedLength = sideBySide ? band.terms * kLanesPerTerm : 0;
+    if (keep && kept.scratch.size() < static_cast<std::size_t>(scratchLength))
+        kept.scratch = textio::Buffer<double>(scratchLength);
+    if (keep && kept.packed.size() < static_cast<std::size_t>(packedLength))
+        kept.packed = textio::Buffer<float>(packedLength);
+    textio::Buffer<float> work(keep ? 0 : std::max<std::int32_t>(n, 0));
+    textio::Buffer<double> ownScratch(keep ? 0 : scratchLength);
+    textio::Buffer<float> ownPacked(keep ? 0 : packedLength);
+    const std::span<double> scratch = keep ? kept.scratch.span() : ownScratch.span();
+    float* const packed = keep ? kept.packed.data() : ownPacked.data();
 
     std::array<float, kLanesPerTerm> entropy{};
     for (std::int32_t c = 0; c < kCandidateCount; ++c) {
@@ -152,14 +165,14 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
                                                   static_cast<std::size_t>(n))
                  : work.span();
         std::copy_n(x.begin(), w.size(), w.begin());
-        transformCandidate(code, w, n, scratch.span());
+        transformCandidate(code, w, n, scratch);
         kept.filtered[static_cast<std::size_t>(c)] = code != kHaarCode;
         kept.filters[static_cast<std::size_t>(c)] = waveletFilter;
         if (!sideBySide) {
             entropy[static_cast<std::size_t>(c)] = entropyOf(w, band);
             continue;
         }
-        float* lane = packed.data() + c;
+        float* lane = packed + c;
         for (std::int32_t l = 0; l < band.levelCount; ++l) {
             const Selection s = band.levels[static_cast<std::size_t>(l)];
             for (std::int32_t i = s.first; i < s.first + s.count; ++i, lane += kLanesPerTerm) {
@@ -171,7 +184,7 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
         std::copy_n(x.begin(), n, kept.input.data());
         kept.n = n;
     }
-    if (sideBySide) wavelet::lanes::packedEntropies(packed.data(), band.terms, entropy.data());
+    if (sideBySide) wavelet::lanes::packedEntropies(packed, band.terms, entropy.data());
 
     std::array<float, kCandidateCount> result{};
     std::copy_n(entropy.begin(), kCandidateCount, result.begin());
