@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "wavelet/lane_kernels.h"
 
@@ -42,6 +43,8 @@ struct Avx2 {
     static M greater(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static M both(M a, M b) { return _mm256_and_pd(a, b); }
     static D select(M m, D ifTrue, D ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
+    static D max(D a, D b) { return _mm256_max_pd(a, b); }
+    static M butNot(M a, M b) { return _mm256_andnot_pd(b, a); }
     static unsigned laneBits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
     static D mulAdd(D a, D b, D c) { return _mm256_fmadd_pd(a, b, c); }
     static D magnitude(D v) { return _mm256_and_pd(v, _mm256_castsi256_pd(_mm256_set1_epi64x(kMagnitudeBits))); }

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "wavelet/lane_kernels.h"
 
@@ -48,6 +49,8 @@ struct Avx512 {
     static M greater(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static M both(M a, M b) { return static_cast<M>(a & b); }
     static D select(M m, D ifTrue, D ifFalse) { return _mm512_mask_blend_pd(m, ifFalse, ifTrue); }
+    static D max(D a, D b) { return _mm512_max_pd(a, b); }
+    static M butNot(M a, M b) { return static_cast<M>(a & ~b); }
     static unsigned laneBits(M m) { return m; }
     static D mulAdd(D a, D b, D c) { return _mm512_fmadd_pd(a, b, c); }
     static D magnitude(D v) {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "wavelet/lane_kernels.h"
 
@@ -43,6 +44,8 @@ struct Sse2 {
     static M greater(D a, D b) { return _mm_cmpgt_pd(a, b); }
     static M both(M a, M b) { return _mm_and_pd(a, b); }
     static D select(M m, D ifTrue, D ifFalse) { return _mm_or_pd(_mm_and_pd(m, ifTrue), _mm_andnot_pd(m, ifFalse)); }
+    static D max(D a, D b) { return _mm_max_pd(a, b); }
+    static M butNot(M a, M b) { return _mm_andnot_pd(b, a); }
     static unsigned laneBits(M m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
     static D mulAdd(D a, D b, D c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
     static D magnitude(D v) { return _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(kMagnitudeBits))); }
