@@ -1,5 +1,7 @@
 // Micro-benchmarks of the wavelet kernels: one PWT step and WT1 forward for every filter
-// code, HAAR forward, and FORD on a full window, for n = 64, 256, 1024, 4096, on the
+// code, HAAR forward, FORD on a full window and the decomposition after it (a copy of FORD's
+// transform against WT1 again), for n = 64, 256, 1024, 4096; the entropy lanes' logarithm
+// against std::log on 4096 fractions (items: values) and the packed entropies; all on the
 // kernel path in use (QX_KERNEL_PATH or the widest the processor has); the _path variants
 // run each kernel path in turn (argument 0 portable, 1 avx2, 2 avx512; a path the
 // processor lacks is skipped), and the _literal ones the literal kernels of
@@ -16,6 +18,7 @@
 #include "wavelet/filter.h"
 #include "wavelet/haar.h"
 #include "wavelet/kernel_path.h"
+#include "wavelet/lane_kernels.h"
 #include "wavelet/pyramid.h"
 #ifdef QX_BENCH_LITERAL
 #include "tests/reference/literal_kernels.h"
@@ -105,6 +108,79 @@ void BM_FORD_path(benchmark::State& state) {
     bestWavelet(state, FORD, static_cast<std::int32_t>(state.range(1)));
 }
 
+// FORD on a window, then its decomposition with the filter of code 4: a copy of the kept
+// transform (reusing) or WT1 on the window again.
+void fordThenDecomposition(benchmark::State& state, bool reusing) {
+    if (!selectPath(state, state.range(0))) return;
+    const auto n = static_cast<std::int32_t>(state.range(1));
+    const std::vector<float> x = noise(n);
+    std::vector<float> a = x;
+    const std::int32_t J = log2Of(n);
+    std::int32_t best = 0;
+    for (auto _ : state) {
+        FORD(x, n, n, J, 1, J - 3, best);
+        std::int32_t code = 4;
+        PWTSET(code);
+        std::copy(x.begin(), x.end(), a.begin());
+        if (reusing) {
+            wavelet::forwardReusingFORD(a, n);
+        } else {
+            WT1(a, n, 1);
+        }
+        benchmark::DoNotOptimize(a.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_FORD_decomposition_path(benchmark::State& state) { fordThenDecomposition(state, true); }
+void BM_FORD_WT1_path(benchmark::State& state) { fordThenDecomposition(state, false); }
+
+// Entropy fractions as a window gives them: floats log-uniform from 2^-40 to 1.
+std::vector<double> fractions(std::int64_t count) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> exponent(-40.0, 0.0);
+    std::vector<double> p(static_cast<std::size_t>(count));
+    for (double& v : p) v = static_cast<float>(std::exp2(exponent(rng)));
+    return p;
+}
+
+constexpr std::int64_t kFractions = 4096;
+
+void BM_log_lanes_path(benchmark::State& state) {
+    if (!selectPath(state, state.range(0))) return;
+    const std::vector<double> p = fractions(kFractions);
+    std::vector<double> ln(p.size());
+    for (auto _ : state) {
+        wavelet::lanes::logarithms(p.data(), kFractions, ln.data());
+        benchmark::DoNotOptimize(ln.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kFractions);
+}
+
+void BM_log_std(benchmark::State& state) {
+    const std::vector<double> p = fractions(kFractions);
+    std::vector<double> ln(p.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < p.size(); ++i) ln[i] = std::log(p[i]);
+        benchmark::DoNotOptimize(ln.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kFractions);
+}
+
+// The entropies of the 17 candidates side by side over terms coefficients (items: terms of
+// one candidate), the kernel behind FORD's criterion.
+void BM_packed_entropies_path(benchmark::State& state) {
+    if (!selectPath(state, state.range(0))) return;
+    const std::int64_t terms = state.range(1);
+    const std::vector<float> packed = noise(terms * wavelet::lanes::kLanesPerTerm);
+    float entropy[wavelet::lanes::kLanesPerTerm];
+    for (auto _ : state) {
+        wavelet::lanes::packedEntropies(packed.data(), terms, entropy);
+        benchmark::DoNotOptimize(entropy);
+    }
+    state.SetItemsProcessed(state.iterations() * terms * wavelet::lanes::kCandidateCount);
+}
+
 void codesAndLengths(benchmark::internal::Benchmark* b) {
     for (const int code : {4, 6, 8, 10, 12, 14, 16, 18, 20, 108, 110, 112, 114, 116, 118, 120})
         for (const int n : {64, 256, 1024, 4096}) b->Args({code, n});
@@ -122,6 +198,11 @@ BENCHMARK(BM_FORD)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->ArgName("n");
 BENCHMARK(BM_WT1_path)->ArgsProduct({kPaths, {4, 20, 120}, {256, 1024}})->ArgNames({"path", "code", "n"});
 BENCHMARK(BM_HAAR_path)->ArgsProduct({kPaths, {256, 1024}})->ArgNames({"path", "n"});
 BENCHMARK(BM_FORD_path)->ArgsProduct({kPaths, kLengths})->ArgNames({"path", "n"});
+BENCHMARK(BM_FORD_decomposition_path)->ArgsProduct({kPaths, {256, 1024}})->ArgNames({"path", "n"});
+BENCHMARK(BM_FORD_WT1_path)->ArgsProduct({kPaths, {256, 1024}})->ArgNames({"path", "n"});
+BENCHMARK(BM_log_lanes_path)->Arg(0)->Arg(1)->Arg(2)->ArgName("path");
+BENCHMARK(BM_log_std);
+BENCHMARK(BM_packed_entropies_path)->ArgsProduct({kPaths, {224, 896}})->ArgNames({"path", "terms"});
 
 #ifdef QX_BENCH_LITERAL
 namespace {

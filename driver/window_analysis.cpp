@@ -9,7 +9,6 @@
 #include "trend/orthogonal_trend.h"
 #include "wavelet/best_wavelet.h"
 #include "wavelet/filter.h"
-#include "wavelet/pyramid.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ WindowAnalysis analyseWindow(Estimator& e, const RunParameters& params) {
     w.vanishingMoments = vanishingMoments(w.decompositionCode);
     std::int32_t code = w.decompositionCode;
     PWTSET(code);
-    WT1(analysis, n, 1);
+    wavelet::forwardReusingFORD(analysis, n);  // WT1(analysis, n, 1), reusing the transform FORD made
 
     computeLevelLogEnergies(analysis, N, n, e.levelLogEnergy.span());
     w.spectralExponent =

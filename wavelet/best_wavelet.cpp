@@ -2,12 +2,16 @@
 // Wrap: none; the positions of a level never leave the level, so never leave w(1..n).
 // Precision: E and S are float accumulators with each term formed in double; p = float(w^2 / E); ln in double.
 //
-// FORD reads x(1..n) only. It obtains its work arrays once per call: the transform of the
-// current candidate, the scratch of the transforms, and the selected coefficients of all
-// 17 candidates side by side, so that their energy and entropy sums run in vector lanes
-// (wavelet/lane_kernels.h); every sum still runs over its own candidate's terms in the
-// stated order. A band of more than kSideBySideTerms coefficients (windows above 65536
-// samples) is summed one candidate at a time instead, to keep that storage bounded.
+// FORD reads x(1..n) only. Its work arrays: the transforms, the scratch of the transforms,
+// and the selected coefficients of all 17 candidates side by side, so that their energy and
+// entropy sums run in vector lanes (wavelet/lane_kernels.h); every sum still runs over its
+// own candidate's terms in the stated order. A band of more than kSideBySideTerms
+// coefficients (windows above 65536 samples) is summed one candidate at a time instead, to
+// keep that storage bounded. For a window of up to wavelet::kLongestKeptWindow values the
+// arrays are kept per thread and reused by the next call; its 17 transforms stay there,
+// beside a copy of x and each candidate's filter record, so that the decomposition with the
+// chosen filter (forwardReusingFORD) is a copy of one of them. Longer windows obtain their
+// arrays on every call, one transform at a time.
 // Calls outside the calling rules are limited, not refused: with N > n every level
 // contributes all its m coefficients (as for N = n), and levels above 30 are not visited
 // (for any 32-bit n they hold no coefficient, and 2^j would not fit).
@@ -17,12 +21,14 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "numeric/rounding.h"
 #include "textio/memory.h"
 #include "wavelet/filter.h"
 #include "wavelet/forward_transforms.h"
 #include "wavelet/lane_kernels.h"
+#include "wavelet/pyramid.h"
 
 namespace {
 
@@ -36,6 +42,29 @@ constexpr std::int64_t kSideBySideTerms = std::int64_t{1} << 16;
 
 const float kFractionFloor = std::bit_cast<float>(0x0554AD2Eu);  // nearest float to 1e-35
 const float kNoEntropyYet = std::bit_cast<float>(0x799A130Cu);   // nearest float to 1e35
+
+// What the last call of FORD on this thread transformed: n values (0: nothing kept), and
+// the transform of candidate c at transforms[c * n], made with filters[c] where filtered[c];
+// with the work blocks of such windows, obtained again only when a window needs more
+// (the lanes past the last candidate in packed are never written, so stay zero).
+struct KeptTransforms {
+    std::int32_t n = 0;
+    textio::Buffer<float> input;
+    textio::Buffer<float> transforms;
+    std::array<WaveletFilter, kCandidateCount> filters{};
+    std::array<bool, kCandidateCount> filtered{};
+    textio::Buffer<double> scratch;
+    textio::Buffer<float> packed;
+};
+thread_local KeptTransforms kept;
+
+// Whether two filter records give the same transform: the taps in use and the offsets.
+bool sameFilter(const WaveletFilter& a, const WaveletFilter& b) {
+    const auto taps = static_cast<std::size_t>(a.tapCount);
+    return a.tapCount == b.tapCount && a.lowPassOffset == b.lowPassOffset && a.highPassOffset == b.highPassOffset &&
+           taps <= a.lowPass.size() && std::memcmp(a.lowPass.data(), b.lowPass.data(), taps * sizeof(float)) == 0 &&
+           std::memcmp(a.highPass.data(), b.highPass.data(), taps * sizeof(float)) == 0;
+}
 
 // The selected positions of one level: w[first .. first + count - 1], 0-based.
 struct Selection {
@@ -107,22 +136,42 @@ float entropyOf(std::span<const float> w, const Band& band) {
 std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, std::int32_t N, std::int32_t n,
                                                       std::int32_t J, std::int32_t lowestLevel,
                                                       std::int32_t highestLevel) {
-    textio::Buffer<float> work(std::max<std::int32_t>(n, 0));
-    textio::Buffer<double> scratch(wavelet::transformScratchLength(n));
-    const std::span<float> w = work.span();
+    kept.n = 0;
+    const bool keep = n > 0 && n <= wavelet::kLongestKeptWindow;
+    if (keep && kept.input.size() != static_cast<std::size_t>(n)) {
+        kept.input = textio::Buffer<float>(n);
+        kept.transforms = textio::Buffer<float>(std::int64_t{kCandidateCount} * n);
+    }
     const Band band = selectBand(N, n, J, lowestLevel, highestLevel);
     const bool sideBySide = band.terms <= kSideBySideTerms;
-    textio::Buffer<float> packed(sideBySide ? band.terms * kLanesPerTerm : 0);
+    const std::int64_t scratchLength = wavelet::transformScratchLength(n);
+    const std::int64_t packedLength = sideBySide ? band.terms * kLanesPerTerm : 0;
+    if (keep && kept.scratch.size() < static_cast<std::size_t>(scratchLength))
+        kept.scratch = textio::Buffer<double>(scratchLength);
+    if (keep && kept.packed.size() < static_cast<std::size_t>(packedLength))
+        kept.packed = textio::Buffer<float>(packedLength);
+    textio::Buffer<float> work(keep ? 0 : std::max<std::int32_t>(n, 0));
+    textio::Buffer<double> ownScratch(keep ? 0 : scratchLength);
+    textio::Buffer<float> ownPacked(keep ? 0 : packedLength);
+    const std::span<double> scratch = keep ? kept.scratch.span() : ownScratch.span();
+    float* const packed = keep ? kept.packed.data() : ownPacked.data();
 
     std::array<float, kLanesPerTerm> entropy{};
     for (std::int32_t c = 0; c < kCandidateCount; ++c) {
+        const std::int32_t code = kCandidates[static_cast<std::size_t>(c)];
+        const std::span<float> w =
+            keep ? kept.transforms.span().subspan(static_cast<std::size_t>(c) * static_cast<std::size_t>(n),
+                                                  static_cast<std::size_t>(n))
+                 : work.span();
         std::copy_n(x.begin(), w.size(), w.begin());
-        transformCandidate(kCandidates[static_cast<std::size_t>(c)], w, n, scratch.span());
+        transformCandidate(code, w, n, scratch);
+        kept.filtered[static_cast<std::size_t>(c)] = code != kHaarCode;
+        kept.filters[static_cast<std::size_t>(c)] = waveletFilter;
         if (!sideBySide) {
             entropy[static_cast<std::size_t>(c)] = entropyOf(w, band);
             continue;
         }
-        float* lane = packed.data() + c;
+        float* lane = packed + c;
         for (std::int32_t l = 0; l < band.levelCount; ++l) {
             const Selection s = band.levels[static_cast<std::size_t>(l)];
             for (std::int32_t i = s.first; i < s.first + s.count; ++i, lane += kLanesPerTerm) {
@@ -130,7 +179,11 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
             }
         }
     }
-    if (sideBySide) wavelet::lanes::packedEntropies(packed.data(), band.terms, entropy.data());
+    if (keep) {
+        std::copy_n(x.begin(), n, kept.input.data());
+        kept.n = n;
+    }
+    if (sideBySide) wavelet::lanes::packedEntropies(packed, band.terms, entropy.data());
 
     std::array<float, kCandidateCount> result{};
     std::copy_n(entropy.begin(), kCandidateCount, result.begin());
@@ -147,4 +200,16 @@ void FORD(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t
             bestCode = kCandidates[static_cast<std::size_t>(c)];
         }
     }
+}
+
+void wavelet::forwardReusingFORD(std::span<float> a, std::int32_t n) {
+    if (n > 0 && n == kept.n && std::memcmp(a.data(), kept.input.data(), static_cast<std::size_t>(n) * sizeof(float)) == 0) {
+        for (std::int32_t c = 0; c < kCandidateCount; ++c) {
+            if (!kept.filtered[static_cast<std::size_t>(c)] || !sameFilter(kept.filters[static_cast<std::size_t>(c)], waveletFilter))
+                continue;
+            std::copy_n(kept.transforms.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(n), n, a.data());
+            return;
+        }
+    }
+    WT1(a, n, 1);
 }

@@ -25,3 +25,17 @@ void FORD(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t
 // Loads the filters as FORD does, so the filter of code 120 is left loaded.
 std::array<float, 17> candidateEntropies(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t J,
                                          std::int32_t lowestLevel, std::int32_t highestLevel);
+
+namespace wavelet {
+
+// The longest window whose candidate transforms FORD keeps for forwardReusingFORD.
+inline constexpr std::int32_t kLongestKeptWindow = std::int32_t{1} << 14;
+
+// WT1(a, n, 1) with the filter loaded in waveletFilter, bit for bit: when the last FORD on
+// this thread transformed these same n values (n <= kLongestKeptWindow) with that filter,
+// a copy of its transform, otherwise WT1 itself. The decomposition after FORD: Haar (code 2)
+// has no filter record, so a window where it won is decomposed with another code's filter,
+// which FORD has transformed too.
+void forwardReusingFORD(std::span<float> a, std::int32_t n);
+
+}  // namespace wavelet

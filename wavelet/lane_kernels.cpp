@@ -41,4 +41,28 @@ void packedEntropies(const float* packed, std::int64_t terms, float* entropy) {
     packedEntropiesPortable(packed, terms, entropy);
 }
 
+void logarithms(const double* x, std::int64_t count, double* lnX) {
+    switch (kernelPath()) {
+        case KernelPath::avx512:
+            return logarithmsAvx512(x, count, lnX);
+        case KernelPath::avx2:
+            return logarithmsAvx2(x, count, lnX);
+        case KernelPath::portable:
+            break;
+    }
+    logarithmsPortable(x, count, lnX);
+}
+
+void entropyTerms(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed) {
+    switch (kernelPath()) {
+        case KernelPath::avx512:
+            return entropyTermsAvx512(sum, fraction, count, recomputed);
+        case KernelPath::avx2:
+            return entropyTermsAvx2(sum, fraction, count, recomputed);
+        case KernelPath::portable:
+            break;
+    }
+    entropyTermsPortable(sum, fraction, count, recomputed);
+}
+
 }  // namespace wavelet::lanes

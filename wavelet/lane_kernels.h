@@ -36,6 +36,29 @@ void haarLevel(float* a, std::int32_t m, double* scratch);
 // E, p and S in float as FORD states them; entropy receives kLanesPerTerm values.
 void packedEntropies(const float* packed, std::int64_t terms, float* entropy);
 
+// The lanes' natural logarithm L' (lane_kernels.inc) against std::log's L: on every float x
+// in (1e-35, 2] and on every path, |L' - L| <= kLogBound * |L'|.
+inline constexpr double kLogBound = 0x1p-50;
+
+// ln x of count floats in (1e-35, 2] held in double, as the entropy lanes compute it.
+void logarithms(const double* x, std::int64_t count, double* lnX);
+
+// One entropy term per value, as packedEntropies adds it: where fraction[i] > 0,
+// sum[i] = float(sum[i] - fraction[i] * ln fraction[i]) as the scalar chain on std::log
+// gives it (sum[i] and fraction[i] floats held in double); recomputed[i] = 1 where the
+// lane's own logarithm could not be proven to give that float and std::log was called.
+void entropyTerms(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
+
+// Double bit patterns of the lanes' logarithm (as 64-bit integers): the reduction
+// x = z * 2^k subtracts the bits of 0.7071 (sqrt(1/2)) and keeps k + 512, never negative
+// for x above 2^-511, in the exponent field; k becomes a double through 2^52 + (k + 512).
+inline constexpr std::int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+inline constexpr std::int64_t kExponentBits = 0x7FF0000000000000;
+inline constexpr std::int64_t kExponentBias = std::int64_t{512} << 52;
+inline constexpr std::int64_t kReductionOffset = 0x3FE6A09E667F3BCD - kExponentBias;
+inline constexpr std::int64_t kIntegerMagic = 0x4330000000000000;
+inline constexpr double kIntegerOffset = 0x1p52 + 512.0;
+
 // The instances, one per path.
 void forwardStepPortable(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
 void forwardStepAvx2(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
@@ -46,5 +69,11 @@ void haarLevelAvx512(float* a, std::int32_t m, double* scratch);
 void packedEntropiesPortable(const float* packed, std::int64_t terms, float* entropy);
 void packedEntropiesAvx2(const float* packed, std::int64_t terms, float* entropy);
 void packedEntropiesAvx512(const float* packed, std::int64_t terms, float* entropy);
+void logarithmsPortable(const double* x, std::int64_t count, double* lnX);
+void logarithmsAvx2(const double* x, std::int64_t count, double* lnX);
+void logarithmsAvx512(const double* x, std::int64_t count, double* lnX);
+void entropyTermsPortable(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
+void entropyTermsAvx2(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
+void entropyTermsAvx512(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
 
 }  // namespace wavelet::lanes

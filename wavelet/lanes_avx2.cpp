@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "wavelet/lane_kernels.h"
 
@@ -42,6 +43,20 @@ struct Avx2 {
     static M greater(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static M both(M a, M b) { return _mm256_and_pd(a, b); }
     static D select(M m, D ifTrue, D ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
+    static D max(D a, D b) { return _mm256_max_pd(a, b); }
+    static M butNot(M a, M b) { return _mm256_andnot_pd(b, a); }
+    static unsigned laneBits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
+    static D mulAdd(D a, D b, D c) { return _mm256_fmadd_pd(a, b, c); }
+    static D magnitude(D v) { return _mm256_and_pd(v, _mm256_castsi256_pd(_mm256_set1_epi64x(kMagnitudeBits))); }
+    static D powerOfTwoIn(D v) { return _mm256_and_pd(v, _mm256_castsi256_pd(_mm256_set1_epi64x(kExponentBits))); }
+    static D binaryParts(D x, D& k) {
+        const __m256i bits = _mm256_castpd_si256(x);
+        const __m256i biased = _mm256_srli_epi64(_mm256_sub_epi64(bits, _mm256_set1_epi64x(kReductionOffset)), 52);
+        const __m256i scale = _mm256_sub_epi64(_mm256_slli_epi64(biased, 52), _mm256_set1_epi64x(kExponentBias));
+        k = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(biased, _mm256_set1_epi64x(kIntegerMagic))),
+                          _mm256_set1_pd(kIntegerOffset));
+        return _mm256_castsi256_pd(_mm256_sub_epi64(bits, scale));
+    }
 };
 
 #include "wavelet/lane_kernels.inc"
@@ -54,6 +69,10 @@ void forwardStepAvx2(float* a, std::int32_t n, std::int64_t shift, const StepFil
 void haarLevelAvx2(float* a, std::int32_t m, double* scratch) { haarLevel<Avx2>(a, m, scratch); }
 void packedEntropiesAvx2(const float* packed, std::int64_t terms, float* entropy) {
     packedEntropies<Avx2>(packed, terms, entropy);
+}
+void logarithmsAvx2(const double* x, std::int64_t count, double* lnX) { logarithms<Avx2>(x, count, lnX); }
+void entropyTermsAvx2(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed) {
+    entropyTerms<Avx2>(sum, fraction, count, recomputed);
 }
 
 }  // namespace wavelet::lanes

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "wavelet/lane_kernels.h"
 
@@ -48,6 +49,24 @@ struct Avx512 {
     static M greater(D a, D b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static M both(M a, M b) { return static_cast<M>(a & b); }
     static D select(M m, D ifTrue, D ifFalse) { return _mm512_mask_blend_pd(m, ifFalse, ifTrue); }
+    static D max(D a, D b) { return _mm512_max_pd(a, b); }
+    static M butNot(M a, M b) { return static_cast<M>(a & ~b); }
+    static unsigned laneBits(M m) { return m; }
+    static D mulAdd(D a, D b, D c) { return _mm512_fmadd_pd(a, b, c); }
+    static D magnitude(D v) {
+        return _mm512_castsi512_pd(_mm512_and_epi64(_mm512_castpd_si512(v), _mm512_set1_epi64(kMagnitudeBits)));
+    }
+    static D powerOfTwoIn(D v) {
+        return _mm512_castsi512_pd(_mm512_and_epi64(_mm512_castpd_si512(v), _mm512_set1_epi64(kExponentBits)));
+    }
+    static D binaryParts(D x, D& k) {
+        const __m512i bits = _mm512_castpd_si512(x);
+        const __m512i biased = _mm512_srli_epi64(_mm512_sub_epi64(bits, _mm512_set1_epi64(kReductionOffset)), 52);
+        const __m512i scale = _mm512_sub_epi64(_mm512_slli_epi64(biased, 52), _mm512_set1_epi64(kExponentBias));
+        k = _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(biased, _mm512_set1_epi64(kIntegerMagic))),
+                          _mm512_set1_pd(kIntegerOffset));
+        return _mm512_castsi512_pd(_mm512_sub_epi64(bits, scale));
+    }
 };
 
 #include "wavelet/lane_kernels.inc"
@@ -60,6 +79,10 @@ void forwardStepAvx512(float* a, std::int32_t n, std::int64_t shift, const StepF
 void haarLevelAvx512(float* a, std::int32_t m, double* scratch) { haarLevel<Avx512>(a, m, scratch); }
 void packedEntropiesAvx512(const float* packed, std::int64_t terms, float* entropy) {
     packedEntropies<Avx512>(packed, terms, entropy);
+}
+void logarithmsAvx512(const double* x, std::int64_t count, double* lnX) { logarithms<Avx512>(x, count, lnX); }
+void entropyTermsAvx512(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed) {
+    entropyTerms<Avx512>(sum, fraction, count, recomputed);
 }
 
 }  // namespace wavelet::lanes

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "wavelet/lane_kernels.h"
 
@@ -43,6 +44,19 @@ struct Sse2 {
     static M greater(D a, D b) { return _mm_cmpgt_pd(a, b); }
     static M both(M a, M b) { return _mm_and_pd(a, b); }
     static D select(M m, D ifTrue, D ifFalse) { return _mm_or_pd(_mm_and_pd(m, ifTrue), _mm_andnot_pd(m, ifFalse)); }
+    static D max(D a, D b) { return _mm_max_pd(a, b); }
+    static M butNot(M a, M b) { return _mm_andnot_pd(b, a); }
+    static unsigned laneBits(M m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
+    static D mulAdd(D a, D b, D c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
+    static D magnitude(D v) { return _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(kMagnitudeBits))); }
+    static D powerOfTwoIn(D v) { return _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(kExponentBits))); }
+    static D binaryParts(D x, D& k) {
+        const __m128i bits = _mm_castpd_si128(x);
+        const __m128i biased = _mm_srli_epi64(_mm_sub_epi64(bits, _mm_set1_epi64x(kReductionOffset)), 52);
+        const __m128i scale = _mm_sub_epi64(_mm_slli_epi64(biased, 52), _mm_set1_epi64x(kExponentBias));
+        k = _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(biased, _mm_set1_epi64x(kIntegerMagic))), _mm_set1_pd(kIntegerOffset));
+        return _mm_castsi128_pd(_mm_sub_epi64(bits, scale));
+    }
 };
 
 #include "wavelet/lane_kernels.inc"
@@ -55,6 +69,10 @@ void forwardStepPortable(float* a, std::int32_t n, std::int64_t shift, const Ste
 void haarLevelPortable(float* a, std::int32_t m, double* scratch) { haarLevel<Sse2>(a, m, scratch); }
 void packedEntropiesPortable(const float* packed, std::int64_t terms, float* entropy) {
     packedEntropies<Sse2>(packed, terms, entropy);
+}
+void logarithmsPortable(const double* x, std::int64_t count, double* lnX) { logarithms<Sse2>(x, count, lnX); }
+void entropyTermsPortable(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed) {
+    entropyTerms<Sse2>(sum, fraction, count, recomputed);
 }
 
 }  // namespace wavelet::lanes

@@ -215,6 +215,37 @@ TEST(FastKernels, FordEqualsTheLiteralSearchOnAVeryLongWindow) {
     expectSameChoice(x, n, n, 17, 1, estimatorHighestLevel(n));
 }
 
+// The decomposition after FORD equals the literal WT1 with whatever filter is loaded: a copy
+// of FORD's transform where FORD made it of the same values with that filter, WT1 where the
+// values changed in one place or the window is too long to be kept.
+TEST(FastKernels, DecompositionAfterFordEqualsTheLiteralTransform) {
+    std::mt19937 rng(23);
+    for (const std::int32_t n : {64, 256, 1024, 4096, wavelet::kLongestKeptWindow * 2}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        const std::vector<float> x = randomSeries(rng, static_cast<std::size_t>(n));
+        std::vector<float> changed = x;
+        changed[static_cast<std::size_t>(n) / 3] = std::nextafter(changed[static_cast<std::size_t>(n) / 3], 2.0f);
+        const std::vector<float>* const inputs[] = {&x, &changed};
+        for (const std::int32_t code : kFilterCodes) {
+            SCOPED_TRACE("code " + std::to_string(code));
+            for (const std::vector<float>* input : inputs) {
+                loadFilter(code);
+                std::vector<float> want = *input;
+                reference::WT1(want, n, 1);
+                const bool ok = forEachPath([&] {
+                    std::int32_t best = 0;
+                    FORD(x, n, n, log2Ceiling(n), 1, estimatorHighestLevel(n), best);
+                    loadFilter(code);
+                    std::vector<float> got = *input;
+                    wavelet::forwardReusingFORD(got, n);
+                    ASSERT_TRUE(sameBits(got, want)) << (input == &x ? "same values" : "one value changed");
+                });
+                if (!ok) return;
+            }
+        }
+    }
+}
+
 TEST(FastKernels, LinearTrendEqualsTheLiteralRemoval) {
     std::mt19937 rng(19);
     for (int rep = 0; rep < 1000; ++rep) {

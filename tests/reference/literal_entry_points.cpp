@@ -21,6 +21,9 @@ void FORD(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t
     reference::FORD(x, N, n, J, lowestLevel, highestLevel, bestCode);
 }
 
+// The decomposition after FORD, literally: WT1 again with the loaded filter.
+void wavelet::forwardReusingFORD(std::span<float> a, std::int32_t n) { reference::WT1(a, n, 1); }
+
 void LTREND(std::span<float> y, std::int32_t n) { reference::LTREND(y, n); }
 
 void UNIORTSMOOTH(std::int32_t n, std::int32_t m, std::span<const float> y, std::span<const float> basis,
