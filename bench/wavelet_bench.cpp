@@ -151,7 +151,7 @@ void BM_log_lanes_path(benchmark::State& state) {
     const std::vector<double> p = fractions(kFractions);
     std::vector<double> ln(p.size());
     for (auto _ : state) {
-        wavelet::lanes::logarithms(p.data(), kFractions, ln.data());
+        wavelet::lanes::kernels().logarithms(p.data(), kFractions, ln.data());
         benchmark::DoNotOptimize(ln.data());
     }
     state.SetItemsProcessed(state.iterations() * kFractions);
@@ -175,7 +175,7 @@ void BM_packed_entropies_path(benchmark::State& state) {
     const std::vector<float> packed = noise(terms * wavelet::lanes::kLanesPerTerm);
     float entropy[wavelet::lanes::kLanesPerTerm];
     for (auto _ : state) {
-        wavelet::lanes::packedEntropies(packed.data(), terms, entropy);
+        wavelet::lanes::kernels().packedEntropies(packed.data(), terms, entropy);
         benchmark::DoNotOptimize(entropy);
     }
     state.SetItemsProcessed(state.iterations() * terms * wavelet::lanes::kCandidateCount);

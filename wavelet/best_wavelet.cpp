@@ -183,7 +183,7 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
         std::copy_n(x.begin(), n, kept.input.data());
         kept.n = n;
     }
-    if (sideBySide) wavelet::lanes::packedEntropies(packed, band.terms, entropy.data());
+    if (sideBySide) wavelet::lanes::kernels().packedEntropies(packed, band.terms, entropy.data());
 
     std::array<float, kCandidateCount> result{};
     std::copy_n(entropy.begin(), kCandidateCount, result.begin());

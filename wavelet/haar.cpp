@@ -34,7 +34,7 @@ std::int32_t levelCount(std::int32_t n) {
 }
 
 void forwardLevels(std::span<float> a, std::int32_t n, std::int32_t levels, std::span<double> scratch) {
-    for (std::int32_t j = 1; j <= levels; ++j) wavelet::lanes::haarLevel(a.data(), n >> j, scratch.data());
+    for (std::int32_t j = 1; j <= levels; ++j) wavelet::lanes::kernels().haarLevel(a.data(), n >> j, scratch.data());
 }
 
 }  // namespace

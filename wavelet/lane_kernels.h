@@ -1,5 +1,5 @@
-// The vector kernels behind PWT, HAAR and FORD, one instance per kernel path, and the
-// calls that route to the instance of the path in use (wavelet/kernel_path.h).
+// The vector kernels behind PWT, HAAR and FORD: one table of entry points per kernel path,
+// and the table of the path in use (wavelet/kernel_path.h).
 // Every instance computes exactly the stated arithmetic: a tap is the float value of
 // double(acc) + double(h) * double(x), whose product is exact in double, so a fused
 // multiply-add followed by the rounding to float gives the same bits as the multiply and
@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "wavelet/kernel_path.h"
 
 namespace wavelet::lanes {
 
@@ -27,27 +29,27 @@ inline constexpr std::int64_t stepScratchLength(std::int64_t n, std::int32_t tap
 
 // One forward pyramid step on a(0..n-1), n a power of two >= 4, in place: output o draws on
 // a((2o + k + shift) AND (n-1)), k = 0..taps-1, where shift = 2 + offset + taps * n.
-void forwardStep(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
+//   forwardStep(a, n, shift, filter, scratch)
 
 // One forward Haar level on a(0..2m-1), in place: smooth k at k, detail k at m + k.
-void haarLevel(float* a, std::int32_t m, double* scratch);
+//   haarLevel(a, m, scratch)
 
 // Energy E and entropy S of each of the kLanesPerTerm lanes over terms 0..terms-1, with
 // E, p and S in float as FORD states them; entropy receives kLanesPerTerm values.
-void packedEntropies(const float* packed, std::int64_t terms, float* entropy);
+//   packedEntropies(packed, terms, entropy)
 
 // The lanes' natural logarithm L' (lane_kernels.inc) against std::log's L: on every float x
 // in (1e-35, 2] and on every path, |L' - L| <= kLogBound * |L'|.
 inline constexpr double kLogBound = 0x1p-50;
 
 // ln x of count floats in (1e-35, 2] held in double, as the entropy lanes compute it.
-void logarithms(const double* x, std::int64_t count, double* lnX);
+//   logarithms(x, count, lnX)
 
 // One entropy term per value, as packedEntropies adds it: where fraction[i] > 0,
 // sum[i] = float(sum[i] - fraction[i] * ln fraction[i]) as the scalar chain on std::log
 // gives it (sum[i] and fraction[i] floats held in double); recomputed[i] = 1 where the
 // lane's own logarithm could not be proven to give that float and std::log was called.
-void entropyTerms(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
+//   entropyTerms(sum, fraction, count, recomputed)
 
 // Double bit patterns of the lanes' logarithm (as 64-bit integers): the reduction
 // x = z * 2^k subtracts the bits of 0.7071 (sqrt(1/2)) and keeps k + 512, never negative
@@ -59,21 +61,23 @@ inline constexpr std::int64_t kReductionOffset = 0x3FE6A09E667F3BCD - kExponentB
 inline constexpr std::int64_t kIntegerMagic = 0x4330000000000000;
 inline constexpr double kIntegerOffset = 0x1p52 + 512.0;
 
-// The instances, one per path.
-void forwardStepPortable(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
-void forwardStepAvx2(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
-void forwardStepAvx512(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
-void haarLevelPortable(float* a, std::int32_t m, double* scratch);
-void haarLevelAvx2(float* a, std::int32_t m, double* scratch);
-void haarLevelAvx512(float* a, std::int32_t m, double* scratch);
-void packedEntropiesPortable(const float* packed, std::int64_t terms, float* entropy);
-void packedEntropiesAvx2(const float* packed, std::int64_t terms, float* entropy);
-void packedEntropiesAvx512(const float* packed, std::int64_t terms, float* entropy);
-void logarithmsPortable(const double* x, std::int64_t count, double* lnX);
-void logarithmsAvx2(const double* x, std::int64_t count, double* lnX);
-void logarithmsAvx512(const double* x, std::int64_t count, double* lnX);
-void entropyTermsPortable(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
-void entropyTermsAvx2(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
-void entropyTermsAvx512(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
+// The entry points of one kernel path. A new kernel is one member here and one entry in
+// kernelTable (lane_kernels.inc); every path then has it.
+struct KernelTable {
+    void (*forwardStep)(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
+    void (*haarLevel)(float* a, std::int32_t m, double* scratch);
+    void (*packedEntropies)(const float* packed, std::int64_t terms, float* entropy);
+    void (*logarithms)(const double* x, std::int64_t count, double* lnX);
+    void (*entropyTerms)(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
+};
+
+// The tables, one per path (lanes_portable.cpp, lanes_avx2.cpp, lanes_avx512.cpp).
+extern const KernelTable kPortableKernels;
+extern const KernelTable kAvx2Kernels;
+extern const KernelTable kAvx512Kernels;
+
+// The table of a path, and of the path in use.
+const KernelTable& kernelsFor(KernelPath path);
+inline const KernelTable& kernels() { return kernelsFor(kernelPath()); }
 
 }  // namespace wavelet::lanes

@@ -63,17 +63,7 @@ struct Avx2 {
 
 }  // namespace
 
-void forwardStepAvx2(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch) {
-    forwardStep<Avx2>(a, n, shift, filter, scratch);
-}
-void haarLevelAvx2(float* a, std::int32_t m, double* scratch) { haarLevel<Avx2>(a, m, scratch); }
-void packedEntropiesAvx2(const float* packed, std::int64_t terms, float* entropy) {
-    packedEntropies<Avx2>(packed, terms, entropy);
-}
-void logarithmsAvx2(const double* x, std::int64_t count, double* lnX) { logarithms<Avx2>(x, count, lnX); }
-void entropyTermsAvx2(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed) {
-    entropyTerms<Avx2>(sum, fraction, count, recomputed);
-}
+const KernelTable kAvx2Kernels = kernelTable<Avx2>();
 
 }  // namespace wavelet::lanes
 

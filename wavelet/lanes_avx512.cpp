@@ -73,17 +73,7 @@ struct Avx512 {
 
 }  // namespace
 
-void forwardStepAvx512(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch) {
-    forwardStep<Avx512>(a, n, shift, filter, scratch);
-}
-void haarLevelAvx512(float* a, std::int32_t m, double* scratch) { haarLevel<Avx512>(a, m, scratch); }
-void packedEntropiesAvx512(const float* packed, std::int64_t terms, float* entropy) {
-    packedEntropies<Avx512>(packed, terms, entropy);
-}
-void logarithmsAvx512(const double* x, std::int64_t count, double* lnX) { logarithms<Avx512>(x, count, lnX); }
-void entropyTermsAvx512(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed) {
-    entropyTerms<Avx512>(sum, fraction, count, recomputed);
-}
+const KernelTable kAvx512Kernels = kernelTable<Avx512>();
 
 }  // namespace wavelet::lanes
 

@@ -63,16 +63,6 @@ struct Sse2 {
 
 }  // namespace
 
-void forwardStepPortable(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch) {
-    forwardStep<Sse2>(a, n, shift, filter, scratch);
-}
-void haarLevelPortable(float* a, std::int32_t m, double* scratch) { haarLevel<Sse2>(a, m, scratch); }
-void packedEntropiesPortable(const float* packed, std::int64_t terms, float* entropy) {
-    packedEntropies<Sse2>(packed, terms, entropy);
-}
-void logarithmsPortable(const double* x, std::int64_t count, double* lnX) { logarithms<Sse2>(x, count, lnX); }
-void entropyTermsPortable(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed) {
-    entropyTerms<Sse2>(sum, fraction, count, recomputed);
-}
+const KernelTable kPortableKernels = kernelTable<Sse2>();
 
 }  // namespace wavelet::lanes

@@ -77,7 +77,7 @@ void step(std::span<float> a, std::int32_t n, std::int32_t direction, std::span<
     std::copy_n(f.lowPass.begin(), L, low);
     std::copy_n(f.highPass.begin(), L, high);
     const std::int64_t shift = 2 + static_cast<std::int64_t>(f.lowPassOffset) + static_cast<std::int64_t>(L) * n;
-    wavelet::lanes::forwardStep(a.data(), n, shift, {low, high, L}, scratch.data());
+    wavelet::lanes::kernels().forwardStep(a.data(), n, shift, {low, high, L}, scratch.data());
 }
 
 }  // namespace

@@ -22,9 +22,7 @@ using Terms = void (*)(double*, const double*, std::int64_t, unsigned char*);
 using Logarithms = void (*)(const double*, std::int64_t, double*);
 
 std::vector<wavelet_test::LaneInstance<Terms>> termInstances() {
-    return wavelet_test::supportedInstances<Terms>(wavelet::lanes::entropyTermsPortable,
-                                                   wavelet::lanes::entropyTermsAvx2,
-                                                   wavelet::lanes::entropyTermsAvx512);
+    return wavelet_test::supportedInstances<Terms>(&wavelet::lanes::KernelTable::entropyTerms);
 }
 
 // The product and the double before the rounding to float, as the program states them.
@@ -65,8 +63,7 @@ const Boundary kBoundaries[] = {
 };
 
 TEST(EntropyTerm, NextToARoundingBoundaryTheLaneCallsStdLogAndGivesTheChainsFloat) {
-    const auto logPaths = wavelet_test::supportedInstances<Logarithms>(
-        wavelet::lanes::logarithmsPortable, wavelet::lanes::logarithmsAvx2, wavelet::lanes::logarithmsAvx512);
+    const auto logPaths = wavelet_test::supportedInstances<Logarithms>(&wavelet::lanes::KernelTable::logarithms);
     int unguardedDiffers = 0;
     for (const Boundary& row : kBoundaries) {
         SCOPED_TRACE(row.what);

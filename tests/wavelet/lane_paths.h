@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "wavelet/kernel_path.h"
+#include "wavelet/lane_kernels.h"
 
 namespace wavelet_test {
 
@@ -15,13 +16,13 @@ struct LaneInstance {
     F kernel;
 };
 
+// One entry point (a member of KernelTable) of every path this processor runs.
 template <class F>
-std::vector<LaneInstance<F>> supportedInstances(F portable, F avx2, F avx512) {
-    const F byPath[] = {portable, avx2, avx512};
+std::vector<LaneInstance<F>> supportedInstances(F wavelet::lanes::KernelTable::*entry) {
     std::vector<LaneInstance<F>> instances;
-    for (std::size_t i = 0; i < std::size(wavelet::kKernelPaths); ++i) {
-        if (wavelet::kernelPathSupported(wavelet::kKernelPaths[i]))
-            instances.push_back({std::string(wavelet::kernelPathName(wavelet::kKernelPaths[i])), byPath[i]});
+    for (const wavelet::KernelPath path : wavelet::kKernelPaths) {
+        if (wavelet::kernelPathSupported(path))
+            instances.push_back({std::string(wavelet::kernelPathName(path)), wavelet::lanes::kernelsFor(path).*entry});
     }
     return instances;
 }

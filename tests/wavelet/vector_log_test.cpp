@@ -67,8 +67,8 @@ void checkChunks(const std::vector<PathUnderTest>& paths, std::uint32_t stride, 
 }
 
 TEST(VectorLog, WithinItsBoundOfStdLogOnEveryArgumentAndEveryPath) {
-    const std::vector<PathUnderTest> paths = wavelet_test::supportedInstances<Logarithms>(
-        wavelet::lanes::logarithmsPortable, wavelet::lanes::logarithmsAvx2, wavelet::lanes::logarithmsAvx512);
+    const std::vector<PathUnderTest> paths =
+        wavelet_test::supportedInstances<Logarithms>(&wavelet::lanes::KernelTable::logarithms);
     ASSERT_FALSE(paths.empty());
 
     const std::uint32_t threads = std::max(1u, std::thread::hardware_concurrency());
