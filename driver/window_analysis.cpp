@@ -37,7 +37,7 @@ WindowAnalysis analyseWindow(Estimator& e, const RunParameters& params) {
 
     WindowAnalysis w;
     FORD(analysis, N, n, e.paddedExponent, 1, e.levelCount, w.bestCode);
-    w.decompositionCode = w.bestCode == kHaarCode ? kHaarStandIn : w.bestCode;
+    w.decompositionCode = w.bestCode == wavelet::kHaarCode ? wavelet::kHaarStandIn : w.bestCode;
     w.vanishingMoments = vanishingMoments(w.decompositionCode);
     std::int32_t code = w.decompositionCode;
     PWTSET(code);

@@ -11,7 +11,7 @@
 
 struct WindowAnalysis {
     std::int32_t bestCode = 0;           // FORD's choice: 2, 4..20 or 108..120
-    std::int32_t decompositionCode = 0;  // the code decomposed with (kHaarStandIn for Haar)
+    std::int32_t decompositionCode = 0;  // the code decomposed with (wavelet::kHaarStandIn for Haar)
     std::int32_t vanishingMoments = 0;
     float spectralExponent = 0.0f;
 };

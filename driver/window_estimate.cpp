@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "numeric/float_constants.h"
 #include "numeric/one_based.h"
 #include "numeric/rounding.h"
 
@@ -17,7 +18,7 @@ std::int32_t coefficientsOverSamples(std::int32_t N, std::int32_t n, std::int32_
 void computeLevelLogEnergies(std::span<const float> coefficients, std::int32_t N, std::int32_t n,
                              std::span<float> levelLogEnergy) {
     const numeric::OneBased a(coefficients);
-    const double ln2 = static_cast<double>(std::bit_cast<float>(kLn2FloatBits));
+    const double ln2 = static_cast<double>(numeric::kLn2);
     const auto levels = static_cast<std::int32_t>(levelLogEnergy.size());
     for (std::int32_t j = 1; j <= levels; ++j) {
         const std::int32_t q = n / (std::int32_t{1} << j);

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <span>
 
-// The float nearest to ln 2 (0.693147182...), used as the divisor of the base-2 logarithm.
-inline constexpr std::uint32_t kLn2FloatBits = 0x3F317218u;
 
 // Number of coefficients of level j that lie over the window's N samples:
 // the integer part of (N * (n / 2^j)) / n, computed in floating point.

@@ -32,16 +32,17 @@
 
 namespace {
 
-using wavelet::lanes::kCandidateCount;
+using wavelet::kCandidateCodes;
+using wavelet::kCandidateCount;
+using wavelet::kFractionFloor;
+using wavelet::kHaarCode;
+using wavelet::kNoEntropyYet;
 using wavelet::lanes::kLanesPerTerm;
 
-constexpr std::array<std::int32_t, kCandidateCount> kCandidates = {2,  4,   6,   8,   10,  12,  14,  16, 18,
-                                                                    20, 108, 110, 112, 114, 116, 118, 120};
+
 constexpr std::int32_t kHighestVisitedLevel = 30;
 constexpr std::int64_t kSideBySideTerms = std::int64_t{1} << 16;
 
-const float kFractionFloor = std::bit_cast<float>(0x0554AD2Eu);  // nearest float to 1e-35
-const float kNoEntropyYet = std::bit_cast<float>(0x799A130Cu);   // nearest float to 1e35
 
 // What the last call of FORD on this thread transformed: n values (0: nothing kept), and
 // the transform of candidate c at transforms[c * n], made with filters[c] where filtered[c];
@@ -158,7 +159,7 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
 
     std::array<float, kLanesPerTerm> entropy{};
     for (std::int32_t c = 0; c < kCandidateCount; ++c) {
-        const std::int32_t code = kCandidates[static_cast<std::size_t>(c)];
+        const std::int32_t code = kCandidateCodes[static_cast<std::size_t>(c)];
         const std::span<float> w =
             keep ? kept.transforms.span().subspan(static_cast<std::size_t>(c) * static_cast<std::size_t>(n),
                                                   static_cast<std::size_t>(n))
@@ -197,7 +198,7 @@ void FORD(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t
     for (std::int32_t c = 0; c < kCandidateCount; ++c) {
         if (entropy[static_cast<std::size_t>(c)] < bestEntropy) {
             bestEntropy = entropy[static_cast<std::size_t>(c)];
-            bestCode = kCandidates[static_cast<std::size_t>(c)];
+            bestCode = kCandidateCodes[static_cast<std::size_t>(c)];
         }
     }
 }

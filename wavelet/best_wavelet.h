@@ -12,10 +12,8 @@
 #include <cstdint>
 #include <span>
 
-// Code 2 is the Haar wavelet, which FORD transforms with HAAR: it has no table for PWTSET, and a
-// decomposition asked for with it uses the 4-tap filter of the first family (2 vanishing moments).
-inline constexpr std::int32_t kHaarCode = 2;
-inline constexpr std::int32_t kHaarStandIn = 4;
+#include "wavelet/candidates.h"
+
 
 void FORD(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t J, std::int32_t lowestLevel,
           std::int32_t highestLevel, std::int32_t& bestCode);

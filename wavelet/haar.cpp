@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "numeric/float_constants.h"
 #include "numeric/one_based.h"
 #include "numeric/rounding.h"
 #include "textio/memory.h"
@@ -52,7 +53,7 @@ void HAAR(std::span<float> a, std::int32_t n, std::int32_t direction) {
         return;
     }
 
-    const double R = static_cast<double>(std::bit_cast<float>(0x3FB504F3u));
+    const double R = static_cast<double>(numeric::kSqrt2);
     const numeric::OneBased<float> x(a);
     const numeric::OneBased<double> w(work.span());
     for (std::int32_t j = L; j >= 1; --j) {

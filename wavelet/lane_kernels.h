@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "wavelet/candidates.h"
 #include "wavelet/kernel_path.h"
 
 namespace wavelet::lanes {
@@ -21,7 +22,7 @@ struct StepFilter {
 
 // Candidates of FORD side by side: term t of candidate c is packed[t * kLanesPerTerm + c];
 // the lanes after the 17 candidates hold zeros.
-inline constexpr std::int32_t kCandidateCount = 17;
+using wavelet::kCandidateCount;
 inline constexpr std::int32_t kLanesPerTerm = 24;
 
 // Scratch (doubles) a forward step on n values needs: both parities of the wrapped input.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "numeric/float_constants.h"
 #include "wavelet/lane_kernels.h"
 
 #pragma GCC push_options

@@ -7,6 +7,7 @@
 
 #include "driver/estimator.h"
 #include "driver/window_estimate.h"
+#include "numeric/float_constants.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(WindowEstimate, OnlyTheCoefficientsOverTheSamplesEnter) {
     std::vector<float> lle(3);
     computeLevelLogEnergies(a, 100, 128, lle);
     // ln(4)/ln2f is not exactly 2: the divisor is the float nearest to ln 2.
-    const double ln2f = static_cast<double>(std::bit_cast<float>(kLn2FloatBits));
+    const double ln2f = static_cast<double>(numeric::kLn2);
     EXPECT_EQ(lle[0], static_cast<float>(std::log(4.0) / ln2f));
     EXPECT_EQ(lle[1], static_cast<float>(std::log(16.0) / ln2f));
     EXPECT_EQ(lle[2], static_cast<float>(std::log(64.0) / ln2f));
