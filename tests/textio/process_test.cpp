@@ -2,6 +2,7 @@
 // and listing on standard error, the exit status, and the files every end of run leaves.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,45 +139,53 @@ TEST(SevereDiagnostic, ExitStatusIsTheConditionValue) {
     }
 }
 
-TEST(SevereDiagnostic, MissingFolderLeavesEarlierResultsComplete) {
-    TempDir dir;
-    const ProcessResult r = runScenario({"missing-folder"}, "", Console::Redirected);
-    EXPECT_EQ(r.status, 0x5A);  // C000025A
-    EXPECT_EQ(firstLine(r.err), "quorvelantix: severe (602): file not found");
-    EXPECT_EQ(readBytes("done.dat"), "    1.00000        2.00000       0.500000             2\r\n");
-    EXPECT_EQ(readBytes("open.dat"), "    3.00000        4.00000        1.50000             3\r\n");
-}
-
-TEST(ErrorDiagnostic, IntegerTooWideWritesAsterisksAndTheRunGoesOn) {
-    TempDir dir;
-    const ProcessResult r = runScenario({"integer-overflow"}, "", Console::Redirected);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "quorvelantix: error (63): output conversion error, unit -1, file CONOUT$\n");
-    EXPECT_EQ(r.out, "    1.00000        2.00000        3.00000    **********\r\n still running\r\n");
-}
-
-TEST(EndOfRun, ClosingLineAndNormalEndLeaveFilesComplete) {
-    {
+// Scenarios whose run ends with files on disk: the exit status, what the two streams got
+// and the files as they are after the end.
+TEST(EndOfRun, StatusStreamsAndFilesAfterEachEnd) {
+    struct File {
+        const char* name;
+        std::string content;
+    };
+    struct Case {
+        const char* scenario;
+        Console console;
+        int status;
+        std::optional<std::string> out;
+        std::optional<std::string> err;           // the whole of standard error
+        std::optional<std::string> errFirstLine;  // or its first line (a listing follows)
+        std::vector<File> files;
+    };
+    const Case cases[] = {
+        // a severe diagnostic between two result files leaves the earlier ones complete
+        {"missing-folder", Console::Redirected, 0x5A, std::nullopt, std::nullopt,  // C000025A
+         "quorvelantix: severe (602): file not found",
+         {{"done.dat", "    1.00000        2.00000       0.500000             2\r\n"},
+          {"open.dat", "    3.00000        4.00000        1.50000             3\r\n"}}},
+        // an integer too wide writes asterisks, and the run goes on
+        {"integer-overflow", Console::Redirected, 0,
+         "    1.00000        2.00000        3.00000    **********\r\n still running\r\n",
+         "quorvelantix: error (63): output conversion error, unit -1, file CONOUT$\n", std::nullopt, {}},
+        // the closing line and the normal end leave the files complete
+        {"files-at-closing-end", Console::Redirected, 0, "unimplemented value n in pwtset\r\n", "", std::nullopt,
+         {{"r.dat", rows(1, 5000)}}},
+        {"files-at-closing-end", Console::Terminal, 0, "unimplemented value n in pwtset\r\n", std::nullopt,
+         std::nullopt, {{"r.dat", rows(1, 5000)}}},
+        {"files-at-normal-end", Console::Redirected, 0, "", std::nullopt, std::nullopt, {{"r.dat", rows(1, 5000)}}},
+    };
+    for (const Case& c : cases) {
         TempDir dir;
-        const ProcessResult r = runScenario({"files-at-closing-end"}, "", Console::Redirected);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, "unimplemented value n in pwtset\r\n");
-        EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(readBytes("r.dat") == rows(1, 5000));
-    }
-    {
-        TempDir dir;
-        const ProcessResult r = runScenario({"files-at-closing-end"}, "", Console::Terminal);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, "unimplemented value n in pwtset\r\n");
-        EXPECT_TRUE(readBytes("r.dat") == rows(1, 5000));
-    }
-    {
-        TempDir dir;
-        const ProcessResult r = runScenario({"files-at-normal-end"}, "", Console::Redirected);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(readBytes("r.dat") == rows(1, 5000));
+        const ProcessResult r = runScenario({c.scenario}, "", c.console);
+        EXPECT_EQ(r.status, c.status) << c.scenario;
+        if (c.out) {
+            EXPECT_EQ(r.out, *c.out) << c.scenario;
+        }
+        if (c.err) {
+            EXPECT_EQ(r.err, *c.err) << c.scenario;
+        }
+        if (c.errFirstLine) {
+            EXPECT_EQ(firstLine(r.err), *c.errFirstLine) << c.scenario;
+        }
+        for (const File& f : c.files) EXPECT_TRUE(readBytes(f.name) == f.content) << c.scenario << " " << f.name;
     }
 }
 
