@@ -39,10 +39,8 @@ using wavelet::kHaarCode;
 using wavelet::kNoEntropyYet;
 using wavelet::lanes::kLanesPerTerm;
 
-
 constexpr std::int32_t kHighestVisitedLevel = 30;
 constexpr std::int64_t kSideBySideTerms = std::int64_t{1} << 16;
-
 
 // What the last call of FORD on this thread transformed: n values (0: nothing kept), and
 // the transform of candidate c at transforms[c * n], made with filters[c] where filtered[c];
@@ -139,7 +137,10 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
                                                       std::int32_t highestLevel) {
     kept.n = 0;
     const bool keep = n > 0 && n <= wavelet::kLongestKeptWindow;
-    if (keep && kept.input.size() != static_cast<std::size_t>(n)) {
+    // Both sizes are checked: in a host process a failed allocation throws, and may leave the
+    // one obtained and the other not.
+    if (keep && (kept.input.size() != static_cast<std::size_t>(n) ||
+                 kept.transforms.size() != static_cast<std::size_t>(kCandidateCount) * static_cast<std::size_t>(n))) {
         kept.input = textio::Buffer<float>(n);
         kept.transforms = textio::Buffer<float>(std::int64_t{kCandidateCount} * n);
     }

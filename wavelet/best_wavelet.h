@@ -14,14 +14,13 @@
 
 #include "wavelet/candidates.h"
 
-
 void FORD(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t J, std::int32_t lowestLevel,
           std::int32_t highestLevel, std::int32_t& bestCode);
 
 // FORD's criterion on its own: the entropy S of each candidate, in the order FORD tries
 // them (2, 4..20, 108..120), from the same arguments; FORD chooses the first smallest.
 // Loads the filters as FORD does, so the filter of code 120 is left loaded.
-std::array<float, 17> candidateEntropies(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t J,
+std::array<float, wavelet::kCandidateCount> candidateEntropies(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t J,
                                          std::int32_t lowestLevel, std::int32_t highestLevel);
 
 namespace wavelet {
