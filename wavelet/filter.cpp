@@ -8,7 +8,7 @@
 #include "textio/end_run.h"
 #include "wavelet/filter_tables.h"
 
-thread_local WaveletFilter waveletFilter;
+thread_local constinit WaveletFilter waveletFilter;
 
 void PWTSET(std::int32_t& code) {
     const std::span<const float> table = filterTable(code);

@@ -19,6 +19,6 @@ struct WaveletFilter {
 // The filter record: written by PWTSET, read by PWT. One per thread, so the program (one
 // thread) has exactly one, and a host that analyses windows on several threads gives each
 // thread its own.
-extern thread_local WaveletFilter waveletFilter;
+extern thread_local constinit WaveletFilter waveletFilter;
 
 void PWTSET(std::int32_t& code);
