@@ -19,7 +19,8 @@ namespace {
 
 struct Avx2 {
     static constexpr int width = 4;
-    static constexpr int group = 4;
+    static constexpr int group = 6;  // twelve accumulators: enough chains to cover the latency of a tap's rounding
+    static constexpr bool slowDivision = false;
     using D = __m256d;
     using M = __m256d;
     static D zero() { return _mm256_setzero_pd(); }

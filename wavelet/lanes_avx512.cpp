@@ -26,6 +26,7 @@ namespace {
 struct Avx512 {
     static constexpr int width = 8;
     static constexpr int group = 4;
+    static constexpr bool slowDivision = true;  // 8 lanes: the packed fractions take the reciprocal
     using D = __m512d;
     using M = __mmask8;
     static D zero() { return _mm512_setzero_pd(); }

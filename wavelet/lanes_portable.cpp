@@ -17,6 +17,7 @@ namespace {
 struct Sse2 {
     static constexpr int width = 2;
     static constexpr int group = 4;
+    static constexpr bool slowDivision = false;
     using D = __m128d;
     using M = __m128d;
     static D zero() { return _mm_setzero_pd(); }

@@ -2,13 +2,16 @@
 // std::log, on every kernel path: where the chain's double lies on or next to a float
 // rounding boundary the lane must call std::log and give the chain's float; at the edges
 // of the lanes' range likewise; and on a large sample of ordinary terms the float is the
-// chain's, whether or not the lane's own logarithm was kept.
+// chain's, whether or not the lane's own logarithm was kept. The packed entropies take the
+// quotient for a fraction next to a rounding boundary.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -164,6 +167,52 @@ TEST(EntropyTerm, OrdinaryTermsGiveTheChainsFloat) {
         }
         EXPECT_EQ(wrong, 0u);
         std::printf("path %s: std::log called for %zu of %zu terms\n", instance.path.c_str(), calls, S.size());
+    }
+}
+
+// Two terms w, v whose energy E = float(float(w^2) + v^2) makes w^2 * fl(1 / E) round to
+// another float than the quotient w^2 / E (found by a scan of floats): the packed lanes must
+// see that and give the fractions, and so the entropies, of the quotient.
+struct NearBoundaryFraction {
+    float E;
+    float w;
+    float v;
+};
+
+const NearBoundaryFraction kFractions[] = {
+    {0x1.3b975p+0f, 0x1.8a7d24p-1f, 0x1.995238p-1f},  {0x1.3e7174p+0f, 0x1.82ae56p-1f, 0x1.a431dap-1f},
+    {0x1.3e7174p+0f, 0x1.892e0ap-1f, 0x1.9e1ebcp-1f}, {0x1.3e7174p+0f, 0x1.8fadbep-1f, 0x1.97d9f6p-1f},
+    {0x1.410004p+0f, 0x1.89f462p-1f, 0x1.a089b4p-1f}, {0x1.8234fcp+0f, 0x1.9dcb0ep-1f, 0x1.d98d38p-1f},
+};
+
+TEST(EntropyTerm, PackedFractionsNextToARoundingBoundaryAreTheQuotients) {
+    using wavelet::lanes::kCandidateCount;
+    using wavelet::lanes::kLanesPerTerm;
+    using Packed = void (*)(const float*, std::int64_t, float*);
+    constexpr auto kLanes = static_cast<std::size_t>(kLanesPerTerm);
+    std::vector<float> packed(2 * kLanes, 0.0f);
+    std::vector<float> want(kLanes, 0.0f);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(kCandidateCount); ++c) {
+        const NearBoundaryFraction& row = kFractions[c % std::size(kFractions)];
+        const double w2 = static_cast<double>(row.w) * row.w;
+        ASSERT_EQ(static_cast<float>(static_cast<float>(w2) + static_cast<double>(row.v) * row.v), row.E);
+        ASSERT_NE(static_cast<float>(w2 * (1.0 / row.E)), static_cast<float>(w2 / row.E)) << "row " << c;
+        packed[c] = row.w;
+        packed[kLanes + c] = row.v;
+        float S = 0.0f;
+        for (const float term : {row.w, row.v}) {
+            const float p = static_cast<float>(static_cast<double>(term) * term / row.E);
+            S = chain(S, p);
+        }
+        want[c] = S;
+    }
+    for (const auto& instance : wavelet_test::supportedInstances<Packed>(&wavelet::lanes::KernelTable::packedEntropies)) {
+        SCOPED_TRACE("path " + instance.path);
+        std::vector<float> entropy(kLanes, -1.0f);
+        instance.kernel(packed.data(), 2, entropy.data());
+        for (std::size_t c = 0; c < kLanes; ++c) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(entropy[c]), std::bit_cast<std::uint32_t>(want[c])) << "lane " << c;
+        }
     }
 }
 
