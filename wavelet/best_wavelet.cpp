@@ -10,8 +10,9 @@
 // keep that storage bounded. For a window of up to wavelet::kLongestKeptWindow values the
 // arrays are kept per thread and reused by the next call; its 17 transforms stay there,
 // beside a copy of x and each candidate's filter record, so that the decomposition with the
-// chosen filter (forwardReusingFORD) is a copy of one of them. Longer windows obtain their
-// arrays on every call, one transform at a time.
+// chosen filter (forwardReusingFORD) is a copy of one of them, and their coefficients are
+// packed side by side once all 17 are made, a block of terms at a time. Longer windows
+// obtain their arrays on every call, one transform at a time, each packed as it is made.
 // Calls outside the calling rules are limited, not refused: with N > n every level
 // contributes all its m coefficients (as for N = n), and levels above 30 are not visited
 // (for any 32-bit n they hold no coefficient, and 2^j would not fit).
@@ -130,6 +131,27 @@ float entropyOf(std::span<const float> w, const Band& band) {
     return S;
 }
 
+// The selected coefficients of candidates first .. first + count - 1 into their lanes of
+// packed, candidate first + r read from rows + r * stride. Blocks of terms, so that the
+// lanes written stay in the first-level cache whatever the band's length.
+void packSelected(const float* rows, std::int64_t stride, std::int32_t first, std::int32_t count, const Band& band,
+                  float* packed) {
+    constexpr std::int32_t kBlock = 16;
+    float* term = packed;
+    for (std::int32_t l = 0; l < band.levelCount; ++l) {
+        const Selection s = band.levels[static_cast<std::size_t>(l)];
+        for (std::int32_t i = s.first; i < s.first + s.count; i += kBlock) {
+            const std::int32_t length = std::min(kBlock, s.first + s.count - i);
+            for (std::int32_t r = 0; r < count; ++r) {
+                const float* from = rows + r * stride + i;
+                float* lane = term + first + r;
+                for (std::int32_t k = 0; k < length; ++k) lane[k * kLanesPerTerm] = from[k];
+            }
+            term += std::int64_t{length} * kLanesPerTerm;
+        }
+    }
+}
+
 }  // namespace
 
 std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, std::int32_t N, std::int32_t n,
@@ -171,16 +193,11 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
         kept.filters[static_cast<std::size_t>(c)] = waveletFilter;
         if (!sideBySide) {
             entropy[static_cast<std::size_t>(c)] = entropyOf(w, band);
-            continue;
-        }
-        float* lane = packed + c;
-        for (std::int32_t l = 0; l < band.levelCount; ++l) {
-            const Selection s = band.levels[static_cast<std::size_t>(l)];
-            for (std::int32_t i = s.first; i < s.first + s.count; ++i, lane += kLanesPerTerm) {
-                *lane = w[static_cast<std::size_t>(i)];
-            }
+        } else if (!keep) {
+            packSelected(w.data(), 0, c, 1, band, packed);
         }
     }
+    if (keep && sideBySide) packSelected(kept.transforms.data(), n, 0, kCandidateCount, band, packed);
     if (keep) {
         std::copy_n(x.begin(), n, kept.input.data());
         kept.n = n;

@@ -207,12 +207,19 @@ TEST(FastKernels, FordEqualsTheLiteralSearchOnDegenerateWindows) {
     for (const auto& x : windows) expectSameChoice(x, n, n, 8, 1, 5);
 }
 
-// More than 2^16 selected coefficients: the entropies run one candidate at a time.
-TEST(FastKernels, FordEqualsTheLiteralSearchOnAVeryLongWindow) {
+// Windows too long to keep their transforms: with more than 2^16 selected coefficients the
+// entropies run one candidate at a time; below that each transform is packed as it is made.
+TEST(FastKernels, FordEqualsTheLiteralSearchOnVeryLongWindows) {
     std::mt19937 rng(17);
-    const std::int32_t n = 1 << 17;
-    const std::vector<float> x = randomSeries(rng, n);
-    expectSameChoice(x, n, n, 17, 1, estimatorHighestLevel(n));
+    const std::int32_t notKept = wavelet::kLongestKeptWindow * 2;
+    const struct {
+        std::int32_t N, n;
+    } cases[] = {{1 << 17, 1 << 17}, {notKept, notKept}, {notKept - 12345, notKept}};
+    for (const auto& c : cases) {
+        std::vector<float> x = randomSeries(rng, static_cast<std::size_t>(c.n));
+        std::fill(x.begin() + c.N, x.end(), 0.0f);
+        if (!expectSameChoice(x, c.N, c.n, log2Ceiling(c.n), 1, estimatorHighestLevel(c.N))) return;
+    }
 }
 
 // The decomposition after FORD equals the literal WT1 with whatever filter is loaded: a copy
