@@ -17,7 +17,7 @@
 #include "wavelet/best_wavelet.h"
 #include "wavelet/filter.h"
 #include "wavelet/haar.h"
-#include "wavelet/kernel_path.h"
+#include "textio/kernel_path.h"
 #include "wavelet/lane_kernels.h"
 #include "wavelet/pyramid.h"
 #ifdef QX_BENCH_LITERAL
@@ -41,12 +41,12 @@ std::int32_t log2Of(std::int32_t n) {
 
 // Selects the kernel path of argument index; false (and the benchmark skipped) if unsupported.
 bool selectPath(benchmark::State& state, std::int64_t index) {
-    const wavelet::KernelPath path = wavelet::kKernelPaths[index];
-    if (!wavelet::selectKernelPath(path)) {
-        state.SkipWithError(("kernel path " + std::string(wavelet::kernelPathName(path)) + " not supported").c_str());
+    const textio::KernelPath path = textio::kKernelPaths[index];
+    if (!textio::selectKernelPath(path)) {
+        state.SkipWithError(("kernel path " + std::string(textio::kernelPathName(path)) + " not supported").c_str());
         return false;
     }
-    state.SetLabel(std::string(wavelet::kernelPathName(path)));
+    state.SetLabel(std::string(textio::kernelPathName(path)));
     return true;
 }
 

@@ -3,16 +3,8 @@
 
 namespace wavelet::lanes {
 
-const KernelTable& kernelsFor(KernelPath path) {
-    switch (path) {
-        case KernelPath::avx512:
-            return kAvx512Kernels;
-        case KernelPath::avx2:
-            return kAvx2Kernels;
-        case KernelPath::portable:
-            break;
-    }
-    return kPortableKernels;
+const KernelTable& kernelsFor(textio::KernelPath path) {
+    return textio::forPath(path, kPortableKernels, kAvx2Kernels, kAvx512Kernels);
 }
 
 }  // namespace wavelet::lanes

@@ -1,5 +1,5 @@
 // The vector kernels behind PWT, HAAR and FORD: one table of entry points per kernel path,
-// and the table of the path in use (wavelet/kernel_path.h).
+// and the table of the path in use (textio/kernel_path.h).
 // Every instance computes exactly the stated arithmetic: a tap is the float value of
 // double(acc) + double(h) * double(x), whose product is exact in double, so a fused
 // multiply-add followed by the rounding to float gives the same bits as the multiply and
@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "wavelet/candidates.h"
-#include "wavelet/kernel_path.h"
+#include "textio/kernel_path.h"
 
 namespace wavelet::lanes {
 
@@ -78,7 +78,7 @@ extern const KernelTable kAvx2Kernels;
 extern const KernelTable kAvx512Kernels;
 
 // The table of a path, and of the path in use.
-const KernelTable& kernelsFor(KernelPath path);
-inline const KernelTable& kernels() { return kernelsFor(kernelPath()); }
+const KernelTable& kernelsFor(textio::KernelPath path);
+inline const KernelTable& kernels() { return kernelsFor(textio::kernelPath()); }
 
 }  // namespace wavelet::lanes

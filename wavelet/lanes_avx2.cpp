@@ -1,5 +1,5 @@
 // Lane kernels on AVX2 with FMA: four double lanes. Compiled for that instruction set here
-// only (the target pragma below); run only when the processor has it (wavelet/kernel_path.h).
+// only (the target pragma below); run only when the processor has it (textio/kernel_path.h).
 #include <immintrin.h>
 
 #include <algorithm>

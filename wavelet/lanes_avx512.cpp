@@ -1,5 +1,5 @@
 // Lane kernels on AVX-512F: eight double lanes. Compiled for that instruction set here
-// only (the target pragma below); run only when the processor has it (wavelet/kernel_path.h).
+// only (the target pragma below); run only when the processor has it (textio/kernel_path.h).
 // GCC 12's AVX-512 conversion and extraction intrinsics start from a deliberately
 // undefined register and draw a false uninitialised-use warning where they are inlined.
 #pragma GCC diagnostic push

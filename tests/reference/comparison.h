@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "wavelet/kernel_path.h"
+#include "textio/kernel_path.h"
 
 namespace reference_test {
 
@@ -20,18 +20,18 @@ namespace reference_test {
 // path in use. False (and the remaining paths skipped) once body has failed fatally.
 template <class Body>
 bool forEachPath(Body&& body) {
-    const wavelet::KernelPath original = wavelet::kernelPath();
+    const textio::KernelPath original = textio::kernelPath();
     bool ok = true;
-    for (const wavelet::KernelPath path : wavelet::kKernelPaths) {
-        if (!wavelet::selectKernelPath(path)) continue;
-        SCOPED_TRACE("kernel path " + std::string(wavelet::kernelPathName(path)));
+    for (const textio::KernelPath path : textio::kKernelPaths) {
+        if (!textio::selectKernelPath(path)) continue;
+        SCOPED_TRACE("kernel path " + std::string(textio::kernelPathName(path)));
         body();
         if (::testing::Test::HasFatalFailure()) {
             ok = false;
             break;
         }
     }
-    wavelet::selectKernelPath(original);
+    textio::selectKernelPath(original);
     return ok;
 }
 

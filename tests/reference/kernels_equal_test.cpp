@@ -21,7 +21,7 @@
 #include "wavelet/best_wavelet.h"
 #include "wavelet/filter.h"
 #include "wavelet/haar.h"
-#include "wavelet/kernel_path.h"
+#include "textio/kernel_path.h"
 #include "wavelet/pyramid.h"
 
 namespace {
@@ -334,26 +334,26 @@ TEST(FastKernels, OrthogonalFitEqualsTheLiteralFitOnDegenerateArguments) {
 // use when the processor has it, the widest one otherwise.
 TEST(KernelPath, FollowsItsSetting) {
     const char* requested = std::getenv("QX_KERNEL_PATH");
-    const auto named = requested ? wavelet::kernelPathNamed(requested) : std::nullopt;
-    const wavelet::KernelPath path = wavelet::kernelPath();
-    if (named && wavelet::kernelPathSupported(*named)) {
+    const auto named = requested ? textio::kernelPathNamed(requested) : std::nullopt;
+    const textio::KernelPath path = textio::kernelPath();
+    if (named && textio::kernelPathSupported(*named)) {
         EXPECT_EQ(path, *named);
     } else {
-        for (const wavelet::KernelPath wider : wavelet::kKernelPaths) {
+        for (const textio::KernelPath wider : textio::kKernelPaths) {
             if (wider > path) {
-                EXPECT_FALSE(wavelet::kernelPathSupported(wider)) << wavelet::kernelPathName(wider);
+                EXPECT_FALSE(textio::kernelPathSupported(wider)) << textio::kernelPathName(wider);
             }
         }
     }
-    EXPECT_TRUE(wavelet::kernelPathSupported(wavelet::KernelPath::portable));
-    for (const wavelet::KernelPath p : wavelet::kKernelPaths) {
-        EXPECT_EQ(wavelet::kernelPathNamed(wavelet::kernelPathName(p)), p);
-        EXPECT_EQ(wavelet::selectKernelPath(p), wavelet::kernelPathSupported(p));
-        if (wavelet::kernelPathSupported(p)) {
-            EXPECT_EQ(wavelet::kernelPath(), p);
+    EXPECT_TRUE(textio::kernelPathSupported(textio::KernelPath::portable));
+    for (const textio::KernelPath p : textio::kKernelPaths) {
+        EXPECT_EQ(textio::kernelPathNamed(textio::kernelPathName(p)), p);
+        EXPECT_EQ(textio::selectKernelPath(p), textio::kernelPathSupported(p));
+        if (textio::kernelPathSupported(p)) {
+            EXPECT_EQ(textio::kernelPath(), p);
         }
     }
-    EXPECT_FALSE(wavelet::kernelPathNamed("sse9").has_value());
+    EXPECT_FALSE(textio::kernelPathNamed("sse9").has_value());
 }
 
 }  // namespace

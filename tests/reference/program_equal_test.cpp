@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "program_run.h"
-#include "wavelet/kernel_path.h"
+#include "textio/kernel_path.h"
 
 namespace {
 
@@ -60,10 +60,10 @@ TEST(FastProgram, WritesWhatTheLiteralProgramWrites) {
         SCOPED_TRACE(std::string("answers ") + a);
         const Outcome want = runProgram(box, literal, a);
         ASSERT_FALSE(want.walk.empty());
-        for (const wavelet::KernelPath path : wavelet::kKernelPaths) {
-            if (!wavelet::kernelPathSupported(path)) continue;
-            SCOPED_TRACE("kernel path " + std::string(wavelet::kernelPathName(path)));
-            ::setenv("QX_KERNEL_PATH", std::string(wavelet::kernelPathName(path)).c_str(), 1);
+        for (const textio::KernelPath path : textio::kKernelPaths) {
+            if (!textio::kernelPathSupported(path)) continue;
+            SCOPED_TRACE("kernel path " + std::string(textio::kernelPathName(path)));
+            ::setenv("QX_KERNEL_PATH", std::string(textio::kernelPathName(path)).c_str(), 1);
             const Outcome got = runProgram(box, fast, a);
             EXPECT_EQ(got.console, want.console);
             EXPECT_EQ(got.walk, want.walk);

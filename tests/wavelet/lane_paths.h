@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "wavelet/kernel_path.h"
+#include "textio/kernel_path.h"
 #include "wavelet/lane_kernels.h"
 
 namespace wavelet_test {
@@ -20,9 +20,9 @@ struct LaneInstance {
 template <class F>
 std::vector<LaneInstance<F>> supportedInstances(F wavelet::lanes::KernelTable::*entry) {
     std::vector<LaneInstance<F>> instances;
-    for (const wavelet::KernelPath path : wavelet::kKernelPaths) {
-        if (wavelet::kernelPathSupported(path))
-            instances.push_back({std::string(wavelet::kernelPathName(path)), wavelet::lanes::kernelsFor(path).*entry});
+    for (const textio::KernelPath path : textio::kKernelPaths) {
+        if (textio::kernelPathSupported(path))
+            instances.push_back({std::string(textio::kernelPathName(path)), wavelet::lanes::kernelsFor(path).*entry});
     }
     return instances;
 }

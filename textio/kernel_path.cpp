@@ -1,10 +1,10 @@
 // Kernel path: the processor's features through the compiler's CPU model (which also
 // checks that the operating system saves the wide registers), QX_KERNEL_PATH read once.
-#include "wavelet/kernel_path.h"
+#include "textio/kernel_path.h"
 
 #include <cstdlib>
 
-namespace wavelet {
+namespace textio {
 namespace {
 
 KernelPath widestSupported() {
@@ -69,4 +69,4 @@ std::optional<KernelPath> kernelPathNamed(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace wavelet
+}  // namespace textio
