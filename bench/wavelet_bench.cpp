@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "wavelet/best_wavelet.h"
-#include "wavelet/filter.h"
-#include "wavelet/haar.h"
 #include "textio/kernel_path.h"
+#include "wavelet/filter.h"
+#include "wavelet/forward_transforms.h"
+#include "wavelet/haar.h"
 #include "wavelet/lane_kernels.h"
 #include "wavelet/pyramid.h"
 #ifdef QX_BENCH_LITERAL
@@ -132,6 +133,39 @@ void fordThenDecomposition(benchmark::State& state, bool reusing) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The short lengths (32 down to 4) of two transforms whose filters have the same number of
+// taps (codes 20 and 120): side by side, or one after the other.
+void shortPair(benchmark::State& state, bool paired) {
+    if (!selectPath(state, state.range(0))) return;
+    constexpr std::int32_t n = wavelet::kLongestPairedLength;
+    const std::vector<float> x = noise(n);
+    std::vector<float> a = x;
+    std::vector<float> b = x;
+    std::vector<double> scratch(static_cast<std::size_t>(wavelet::transformScratchLength(n)));
+    std::int32_t code = 20;
+    PWTSET(code);
+    const WaveletFilter filterA = waveletFilter;
+    code = 120;
+    PWTSET(code);
+    const WaveletFilter filterB = waveletFilter;
+    for (auto _ : state) {
+        std::copy(x.begin(), x.end(), a.begin());
+        std::copy(x.begin(), x.end(), b.begin());
+        if (paired) {
+            wavelet::pyramidForwardPair(a, filterA, b, filterB, n);
+        } else {
+            wavelet::pyramidForwardLevels(a, n, 4, filterA, scratch);
+            wavelet::pyramidForwardLevels(b, n, 4, filterB, scratch);
+        }
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+
+void BM_short_pair_path(benchmark::State& state) { shortPair(state, true); }
+void BM_short_one_by_one_path(benchmark::State& state) { shortPair(state, false); }
+
 void BM_FORD_decomposition_path(benchmark::State& state) { fordThenDecomposition(state, true); }
 void BM_FORD_WT1_path(benchmark::State& state) { fordThenDecomposition(state, false); }
 
@@ -198,6 +232,8 @@ BENCHMARK(BM_FORD)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->ArgName("n");
 BENCHMARK(BM_WT1_path)->ArgsProduct({kPaths, {4, 20, 120}, {256, 1024}})->ArgNames({"path", "code", "n"});
 BENCHMARK(BM_HAAR_path)->ArgsProduct({kPaths, {256, 1024}})->ArgNames({"path", "n"});
 BENCHMARK(BM_FORD_path)->ArgsProduct({kPaths, kLengths})->ArgNames({"path", "n"});
+BENCHMARK(BM_short_pair_path)->Arg(0)->Arg(1)->Arg(2)->ArgName("path");
+BENCHMARK(BM_short_one_by_one_path)->Arg(0)->Arg(1)->Arg(2)->ArgName("path");
 BENCHMARK(BM_FORD_decomposition_path)->ArgsProduct({kPaths, {256, 1024}})->ArgNames({"path", "n"});
 BENCHMARK(BM_FORD_WT1_path)->ArgsProduct({kPaths, {256, 1024}})->ArgNames({"path", "n"});
 BENCHMARK(BM_log_lanes_path)->Arg(0)->Arg(1)->Arg(2)->ArgName("path");

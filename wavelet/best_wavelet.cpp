@@ -10,8 +10,10 @@
 // keep that storage bounded. For a window of up to wavelet::kLongestKeptWindow values the
 // arrays are kept per thread and reused by the next call; its 17 transforms stay there,
 // beside a copy of x and each candidate's filter record, so that the decomposition with the
-// chosen filter (forwardReusingFORD) is a copy of one of them, and their coefficients are
-// packed side by side once all 17 are made, a block of terms at a time. Longer windows
+// chosen filter (forwardReusingFORD) is a copy of one of them; their lengths up to
+// wavelet::kLongestPairedLength are made last, two candidates with filters of the same
+// number of taps side by side, and their coefficients are packed side by side once all 17
+// are made, a block of terms at a time. Longer windows
 // obtain their arrays on every call, one transform at a time, each packed as it is made.
 // Calls outside the calling rules are limited, not refused: with N > n every level
 // contributes all its m coefficients (as for N = n), and levels above 30 are not visited
@@ -100,15 +102,46 @@ Band selectBand(std::int32_t N, std::int32_t n, std::int32_t J, std::int32_t low
     return band;
 }
 
-// The forward transform of candidate code on w (which holds a copy of the window).
-void transformCandidate(std::int32_t code, std::span<float> w, std::int32_t n, std::span<double> scratch) {
+// The forward transform of candidate code on w (which holds a copy of the window), on
+// lengths n, n/2, ... down to shortest (for Haar, all of them).
+void transformCandidate(std::int32_t code, std::span<float> w, std::int32_t n, std::int32_t shortest,
+                        std::span<double> scratch) {
     if (code == kHaarCode) {
         wavelet::haarForward(w, n, scratch);
         return;
     }
     std::int32_t filterCode = code;  // PWTSET rewrites a code above 100
     PWTSET(filterCode);
-    wavelet::pyramidForward(w, n, scratch);
+    wavelet::pyramidForwardLevels(w, n, shortest, waveletFilter, scratch);
+}
+
+// The lengths of the kept transforms up to wavelet::kLongestPairedLength, where the steps
+// of two candidates whose filters have the same number of taps run side by side.
+void finishKeptTransforms(std::int32_t n, std::span<double> scratch) {
+    std::int32_t first = n;
+    while (first > wavelet::kLongestPairedLength) first /= 2;
+    const auto transform = [n](std::int32_t c) {
+        return kept.transforms.span().subspan(static_cast<std::size_t>(c) * static_cast<std::size_t>(n),
+                                              static_cast<std::size_t>(n));
+    };
+    std::array<bool, kCandidateCount> done{};
+    for (std::int32_t c = 0; c < kCandidateCount; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        if (!kept.filtered[at] || done[at]) continue;
+        std::int32_t partner = c + 1;
+        while (partner < kCandidateCount &&
+               (!kept.filtered[static_cast<std::size_t>(partner)] || done[static_cast<std::size_t>(partner)] ||
+                kept.filters[static_cast<std::size_t>(partner)].tapCount != kept.filters[at].tapCount)) {
+            ++partner;
+        }
+        if (partner == kCandidateCount) {
+            wavelet::pyramidForwardLevels(transform(c), first, 4, kept.filters[at], scratch);
+            continue;
+        }
+        wavelet::pyramidForwardPair(transform(c), kept.filters[at], transform(partner),
+                                    kept.filters[static_cast<std::size_t>(partner)], first);
+        done[static_cast<std::size_t>(partner)] = true;
+    }
 }
 
 // Entropy of one candidate's transform, its sums run one term after the other.
@@ -188,7 +221,7 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
                                                   static_cast<std::size_t>(n))
                  : work.span();
         std::copy_n(x.begin(), w.size(), w.begin());
-        transformCandidate(code, w, n, scratch);
+        transformCandidate(code, w, n, keep ? wavelet::kLongestPairedLength + 1 : 4, scratch);
         kept.filtered[static_cast<std::size_t>(c)] = code != kHaarCode;
         kept.filters[static_cast<std::size_t>(c)] = waveletFilter;
         if (!sideBySide) {
@@ -197,6 +230,10 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
             packSelected(w.data(), 0, c, 1, band, packed);
         }
     }
+    // A kept window packs its coefficients (fewer than n), so its transforms are finished
+    // before any entropy is taken.
+    static_assert(wavelet::kLongestKeptWindow <= kSideBySideTerms);
+    if (keep) finishKeptTransforms(n, scratch);
     if (keep && sideBySide) packSelected(kept.transforms.data(), n, 0, kCandidateCount, band, packed);
     if (keep) {
         std::copy_n(x.begin(), n, kept.input.data());

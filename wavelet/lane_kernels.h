@@ -32,6 +32,10 @@ inline constexpr std::int64_t stepScratchLength(std::int64_t n, std::int32_t tap
 // a((2o + k + shift) AND (n-1)), k = 0..taps-1, where shift = 2 + offset + taps * n.
 //   forwardStep(a, n, shift, filter, scratch)
 
+// forwardStep on a and on b, side by side: two filters of the same number of taps, scratch
+// of 2 * stepScratchLength(n, taps) doubles.
+//   forwardStepPair(a, b, n, shiftA, shiftB, filterA, filterB, scratch)
+
 // One forward Haar level on a(0..2m-1), in place: smooth k at k, detail k at m + k.
 //   haarLevel(a, m, scratch)
 
@@ -66,6 +70,8 @@ inline constexpr double kIntegerOffset = 0x1p52 + 512.0;
 // kernelTable (lane_kernels.inc); every path then has it.
 struct KernelTable {
     void (*forwardStep)(float* a, std::int32_t n, std::int64_t shift, const StepFilter& filter, double* scratch);
+    void (*forwardStepPair)(float* a, float* b, std::int32_t n, std::int64_t shiftA, std::int64_t shiftB,
+                            const StepFilter& filterA, const StepFilter& filterB, double* scratch);
     void (*haarLevel)(float* a, std::int32_t m, double* scratch);
     void (*packedEntropies)(const float* packed, std::int64_t terms, float* entropy);
     void (*logarithms)(const double* x, std::int64_t count, double* lnX);

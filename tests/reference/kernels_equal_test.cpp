@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "wavelet/filter.h"
 #include "wavelet/haar.h"
 #include "textio/kernel_path.h"
+#include "wavelet/forward_transforms.h"
 #include "wavelet/pyramid.h"
 
 namespace {
@@ -78,6 +80,38 @@ TEST(FastKernels, PyramidEqualsTheLiteralStepsForEveryCode) {
                     got = x;
                     WT1(got, n, -1);
                     ASSERT_TRUE(sameBits(got, wantInverse)) << "WT1 inverse, n = " << n << ", window " << rep;
+                });
+                if (!ok) return;
+            }
+        }
+    }
+}
+
+// Two arrays transformed side by side (FORD's short lengths) equal the literal transform of
+// each, for every pair of codes: equal lengths run in the paired lanes, others one by one;
+// NaN and infinity stay in their own array.
+TEST(FastKernels, PairedShortTransformsEqualTheLiteralTransforms) {
+    std::mt19937 rng(31);
+    for (const std::int32_t codeA : kFilterCodes) {
+        for (const std::int32_t codeB : kFilterCodes) {
+            for (const std::int32_t n : {4, 8, 16, 32, 12, 24}) {
+                std::vector<float> a = randomSeries(rng, static_cast<std::size_t>(n) + kGuard);
+                std::vector<float> b = randomSeries(rng, static_cast<std::size_t>(n) + kGuard);
+                if (codeA == codeB) b[static_cast<std::size_t>(n) / 2] = std::numeric_limits<float>::infinity();
+                loadFilter(codeA);
+                const WaveletFilter filterA = waveletFilter;
+                std::vector<float> wantA = a;
+                reference::WT1(wantA, n, 1);
+                loadFilter(codeB);
+                const WaveletFilter filterB = waveletFilter;
+                std::vector<float> wantB = b;
+                reference::WT1(wantB, n, 1);
+                const bool ok = forEachPath([&] {
+                    std::vector<float> gotA = a;
+                    std::vector<float> gotB = b;
+                    wavelet::pyramidForwardPair(gotA, filterA, gotB, filterB, n);
+                    ASSERT_TRUE(sameBits(gotA, wantA) && sameBits(gotB, wantB))
+                        << "codes " << codeA << " and " << codeB << ", n = " << n;
                 });
                 if (!ok) return;
             }
