@@ -1,8 +1,8 @@
 // Which instruction set the lane kernels (wavelet/lane_kernels.h, trend/fit_kernels.h) use.
-// Every path gives the same bits; they differ only in speed. The choice is made once, on first use: the path named by the
-// environment variable QX_KERNEL_PATH ("portable", "avx2" or "avx512") when the processor
-// has it, otherwise the widest path the processor has. Tests and benchmarks may select
-// another supported path at any time with selectKernelPath.
+// Every path gives the same bits; they differ only in speed. The choice is made once, on
+// first use: the path named by the environment variable QX_KERNEL_PATH ("portable", "avx2"
+// or "avx512") when the processor has it, otherwise the widest path the processor has.
+// Tests and benchmarks may select another supported path at any time with selectKernelPath.
 #pragma once
 
 #include <optional>
@@ -24,6 +24,7 @@ bool kernelPathSupported(KernelPath path);
 bool selectKernelPath(KernelPath path);
 
 std::string_view kernelPathName(KernelPath path);
+std::optional<KernelPath> kernelPathNamed(std::string_view name);
 
 // The one of three things made for each path that belongs to path.
 template <class T>
@@ -38,6 +39,5 @@ constexpr const T& forPath(KernelPath path, const T& portable, const T& avx2, co
     }
     return portable;
 }
-std::optional<KernelPath> kernelPathNamed(std::string_view name);
 
 }  // namespace textio

@@ -13,8 +13,8 @@
 // chosen filter (forwardReusingFORD) is a copy of one of them; their lengths up to
 // wavelet::kLongestPairedLength are made last, two candidates with filters of the same
 // number of taps side by side, and their coefficients are packed side by side once all 17
-// are made, a block of terms at a time. Longer windows
-// obtain their arrays on every call, one transform at a time, each packed as it is made.
+// are made, a block of terms at a time. Longer windows obtain their arrays on every call,
+// one transform at a time, each packed as it is made.
 // Calls outside the calling rules are limited, not refused: with N > n every level
 // contributes all its m coefficients (as for N = n), and levels above 30 are not visited
 // (for any 32-bit n they hold no coefficient, and 2^j would not fit).
@@ -230,12 +230,12 @@ std::array<float, kCandidateCount> candidateEntropies(std::span<const float> x, 
             packSelected(w.data(), 0, c, 1, band, packed);
         }
     }
-    // A kept window packs its coefficients (fewer than n), so its transforms are finished
-    // before any entropy is taken.
+    // A kept window's band (fewer than n terms) always runs side by side: its transforms are
+    // finished before any entropy is taken.
     static_assert(wavelet::kLongestKeptWindow <= kSideBySideTerms);
-    if (keep) finishKeptTransforms(n, scratch);
-    if (keep && sideBySide) packSelected(kept.transforms.data(), n, 0, kCandidateCount, band, packed);
     if (keep) {
+        finishKeptTransforms(n, scratch);
+        packSelected(kept.transforms.data(), n, 0, kCandidateCount, band, packed);
         std::copy_n(x.begin(), n, kept.input.data());
         kept.n = n;
     }
