@@ -32,5 +32,8 @@ std::int32_t levelCountOf(std::int32_t windowLength);
 // Number of window positions for a series of sampleCount samples (<= 0: none).
 std::int32_t windowCount(const RunParameters& params, std::int32_t sampleCount);
 
-// Runs windows 1..count over the open series (count >= 1).
-void runWindows(Estimator& estimator, const RunParameters& params, std::int32_t count);
+class WindowWorkers;
+
+// Runs windows 1..count over the open series (count >= 1), sharing them with the workers, if
+// any (nullptr: none).
+void runWindows(Estimator& estimator, const RunParameters& params, std::int32_t count, WindowWorkers* workers);

@@ -1,9 +1,11 @@
 // The run sequence: description, banner, separator, list check (the one early end),
 // list, dialogue, estimator set-up, result folder, every series in list order, normal
-// end. RunParameters, the SeriesList and the Estimator live here for the whole run.
+// end. RunParameters, the SeriesList, the Estimator and the window workers (for more than
+// one thread, see thread_count.h) live here for the whole run.
 #include "driver/run.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,8 @@
 #include "driver/run_parameters.h"
 #include "driver/series_list.h"
 #include "driver/series_processing.h"
+#include "driver/thread_count.h"
+#include "driver/window_workers.h"
 #include "textio/channels.h"
 #include "textio/end_run.h"
 #include "textio/free_read.h"
@@ -58,6 +62,7 @@ void writeDescription() {
 
 void runProgram() {
     textio::Frame frame;
+    const std::int32_t threads = threadCount();
     writeDescription();
     AU();
     const std::string separator(kSeparatorWidth, '-');
@@ -71,8 +76,19 @@ void runProgram() {
     holdDialogue(params);
     Estimator estimator;
     setUpEstimator(params, estimator);
+    // Not a Buffer of the text layer: workers whose buffers cannot be had are fewer workers.
+    std::unique_ptr<WindowWorkers> workers;
+    if (threads > 1) {
+        try {
+            workers = std::make_unique<WindowWorkers>(params, threads);
+        } catch (const std::bad_alloc&) {
+            workers.reset();  // no room for the workers' bookkeeping: one thread
+        }
+    }
     const std::string workingDirectory = makeResultFolder();
 
-    for (std::int32_t i = 1; i <= list.count; ++i) processSeries(list.entry(i), workingDirectory, params, estimator);
+    for (std::int32_t i = 1; i <= list.count; ++i)
+        processSeries(list.entry(i), workingDirectory, params, estimator, workers.get());
+    workers.reset();
     textio::normalEnd();
 }

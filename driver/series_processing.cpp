@@ -43,7 +43,7 @@ std::int32_t countSamples() {
 }  // namespace
 
 void processSeries(std::span<char> entry, std::string_view workingDirectory, const RunParameters& params,
-                   Estimator& estimator) {
+                   Estimator& estimator, WindowWorkers* workers) {
     textio::Frame frame;
     textio::openFile(textio::kInputFile, std::string_view(entry.data(), entry.size()), textio::Status::Unknown);
     const std::int32_t n = leftJustify(entry);
@@ -58,7 +58,7 @@ void processSeries(std::span<char> entry, std::string_view workingDirectory, con
     const std::string path = resultPath(workingDirectory, std::string_view(name.data(), name.size()));
     textio::openFile(textio::kResultFile, path, textio::Status::Replace, textio::kNoBranch, textio::NameRule::Whole);
     textio::writeFree(textio::kConsoleOut, std::span<const textio::Item>{});
-    if (count >= 1) runWindows(estimator, params, count);
+    if (count >= 1) runWindows(estimator, params, count, workers);
 
     textio::closeFile(textio::kInputFile);
     textio::closeFile(textio::kResultFile);

@@ -9,5 +9,6 @@
 #include "driver/estimator.h"
 #include "driver/run_parameters.h"
 
+// workers: the run's window workers, or nullptr for none.
 void processSeries(std::span<char> entry, std::string_view workingDirectory, const RunParameters& params,
-                   Estimator& estimator);
+                   Estimator& estimator, WindowWorkers* workers);

@@ -13,6 +13,8 @@ void nextSample(float& sample) {
     textio::readFree(textio::kInputFile, {sample});
 }
 
+int tryNextSample(float& sample) { return textio::readFree(textio::kInputFile, {sample}, textio::kErrorAndEndBranch); }
+
 void writeProgress(std::int32_t counter) {
     textio::Frame frame;
     textio::writeCount(textio::kConsoleOut, counter);

@@ -27,12 +27,12 @@ void removeTrend(Estimator& e, const RunParameters& params) {
 
 }  // namespace
 
-WindowAnalysis analyseWindow(Estimator& e, const RunParameters& params) {
+WindowAnalysis analyseWindow(Estimator& e, const RunParameters& params, std::span<const float> samples) {
     const std::int32_t N = params.windowLength;
     const std::int32_t n = e.paddedLength;
     const auto analysis = e.analysisBuffer.span();
     std::fill(analysis.begin(), analysis.end(), 0.0f);
-    std::copy(e.windowBuffer.span().begin(), e.windowBuffer.span().end(), analysis.begin());
+    std::copy_n(samples.begin(), N, analysis.begin());
     removeTrend(e, params);
 
     WindowAnalysis w;
@@ -47,4 +47,8 @@ WindowAnalysis analyseWindow(Estimator& e, const RunParameters& params) {
     w.spectralExponent =
         spectralExponent(e.levelLogEnergy.span(), e.levelAbscissa.span(), e.abscissaMean, e.abscissaSpread);
     return w;
+}
+
+WindowAnalysis analyseWindow(Estimator& e, const RunParameters& params) {
+    return analyseWindow(e, params, e.windowBuffer.span());
 }

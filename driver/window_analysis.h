@@ -1,10 +1,11 @@
 // The analysis of one window, shared by the program's window loop and the estimator library:
-// the samples in estimator.windowBuffer are zero-padded into the analysis buffer, the trend is
+// the window's samples are zero-padded into the analysis buffer, the trend is
 // removed, FORD picks the wavelet, WT1 decomposes, and the level energies and the slope follow.
 // On return estimator.levelLogEnergy holds the window's log2 mean squares, levels 1..levelCount.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "driver/estimator.h"
 #include "driver/run_parameters.h"
@@ -16,4 +17,7 @@ struct WindowAnalysis {
     float spectralExponent = 0.0f;
 };
 
+// The window's samples are samples (params.windowLength values); estimator.windowBuffer is not used.
+WindowAnalysis analyseWindow(Estimator& estimator, const RunParameters& params, std::span<const float> samples);
+// The window's samples are those in estimator.windowBuffer.
 WindowAnalysis analyseWindow(Estimator& estimator, const RunParameters& params);

@@ -121,6 +121,13 @@ std::uint64_t nextLineOffset(int channel) {
     return file == nullptr ? 0 : file->in.nextLineOffset();
 }
 
+bool returnToLine(int channel, std::uint64_t offset) {
+    detail::FileChannel* file = detail::findFile(channel);
+    if (file == nullptr || file->writing) return false;
+    file->in.restartAt(offset);
+    return platform::seekHandle(file->handle, offset);
+}
+
 void closeFile(int channel, std::source_location where) {
     if (detail::findFile(channel) == nullptr) return;  // closing twice is harmless
     const std::string name = detail::channelName(channel);

@@ -25,6 +25,10 @@ int openFile(int channel, std::string_view name, Status status, Branches branche
 void rewindFile(int channel, std::source_location where = std::source_location::current());
 // File offset at which the next read on the channel starts its line (0 when not connected).
 std::uint64_t nextLineOffset(int channel);
+// Sends the next read on the channel back to offset (a value nextLineOffset gave), so that the
+// statement that began there is read again from its first line. False when the file cannot
+// be positioned there or the channel is not connected.
+bool returnToLine(int channel, std::uint64_t offset);
 void closeFile(int channel, std::source_location where = std::source_location::current());
 
 }  // namespace textio

@@ -14,6 +14,10 @@ bool stdoutIsConsole();                                  // standard output is a
 std::string workingDirectory();                          // absolute path of the current directory
 void makeDirectory(std::string_view relativeName);       // outcome not looked at
 extern const char kPathSeparator;                        // of the result path: slash or backslash
+// The processors this process may run on (at least 1): its affinity mask, which follows
+// taskset, a container's CPU set and a batch system's allocation on Linux, the process
+// affinity on Windows.
+std::int32_t processorsAvailable();
 // Ends the process with the condition value as its exit status: Windows keeps all
 // 32 bits, Linux the low 8.
 [[noreturn]] void exitProcess(std::uint32_t condition);

@@ -3,6 +3,7 @@
 #include "textio/platform.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,23 @@ std::string workingDirectory() {
         if (errno != ERANGE) return std::string();
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::int32_t processorsAvailable() {
+    // The mask may be wider than the default cpu_set_t (more than 1024 CPUs): grow it.
+    for (int cpus = 1024; cpus <= (1 << 22); cpus *= 2) {
+        cpu_set_t* set = CPU_ALLOC(static_cast<std::size_t>(cpus));
+        if (set == nullptr) break;
+        const std::size_t size = CPU_ALLOC_SIZE(static_cast<std::size_t>(cpus));
+        const int rc = ::sched_getaffinity(0, size, set);
+        const int count = rc == 0 ? CPU_COUNT_S(size, set) : 0;
+        const int error = errno;
+        CPU_FREE(set);
+        if (rc == 0) return count > 0 ? count : 1;
+        if (error != EINVAL) break;
+    }
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<std::int32_t>(online) : 1;
 }
 
 void makeDirectory(std::string_view relativeName) {

@@ -163,6 +163,16 @@ std::string workingDirectory() {
     return narrow(wide);
 }
 
+std::int32_t processorsAvailable() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)
+        return static_cast<std::int32_t>(__builtin_popcountll(static_cast<unsigned long long>(process)));
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? static_cast<std::int32_t>(info.dwNumberOfProcessors) : 1;
+}
+
 void makeDirectory(std::string_view relativeName) {
     std::wstring wide;
     if (!widen(relativeName, wide)) return;

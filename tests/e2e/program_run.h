@@ -84,4 +84,19 @@ std::vector<std::string> splitCrlf(std::string_view text);     // lines of "\r\n
 // ("-0.123456"); the same seed gives the same text.
 std::string sampleLines(int count, unsigned seed = 1);
 
+// Sets (or, with no value, removes) an environment variable of this process, which the
+// programs it runs inherit, for the lifetime of the object; the old state comes back after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 }  // namespace e2e

@@ -48,6 +48,10 @@ constexpr int kTimeoutSeconds = 300;
         const rlimit limit{static_cast<rlim_t>(o.fileSizeLimit), static_cast<rlim_t>(o.fileSizeLimit)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
+    if (o.addressSpaceLimit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(o.addressSpaceLimit), static_cast<rlim_t>(o.addressSpaceLimit)};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
     if (o.directoryDescriptor >= 0 ? fchdir(o.directoryDescriptor) != 0 : chdir(directory) != 0) _exit(127);
     if (o.unprivileged &&
         (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 || setuid(kUnprivilegedUser) != 0)) {

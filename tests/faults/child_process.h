@@ -1,5 +1,5 @@
 // Runs the program under test (QX_BINARY) as a child process with a fault arranged
-// around it: a file-size limit, an unprivileged user, a working directory given by
+// around it: a file-size or address-space limit, an unprivileged user, a working directory given by
 // descriptor (for paths longer than the system's path limit), and a signal sent while
 // it runs. Standard input is a pipe holding the given text (then its end); standard
 // output and error are pipes drained while the child runs, so no file-size limit or
@@ -29,6 +29,7 @@ struct ChildOptions {
     std::filesystem::path directory;       // working directory ...
     int directoryDescriptor = -1;          // ... or this open folder, when >= 0
     long long fileSizeLimit = -1;          // RLIMIT_FSIZE in bytes; < 0 leaves it as it is
+    long long addressSpaceLimit = -1;      // RLIMIT_AS in bytes; < 0 leaves it as it is
     bool ignoreFileSizeSignal = false;     // SIGXFSZ ignored: a write past the limit fails (EFBIG)
     bool unprivileged = false;             // runs as kUnprivilegedUser with no groups
 };

@@ -1,6 +1,6 @@
-// The program and its literal build (the same driver with the literal kernels) write the
-// same console text and the same result files, byte for byte, on every kernel path forced
-// through QX_KERNEL_PATH.
+// The program and its literal build (the same driver with the literal kernels, on one thread)
+// write the same console text and the same result files, byte for byte, on every kernel path
+// forced through QX_KERNEL_PATH, with the number of threads QX_THREADS gives the program.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,26 +54,23 @@ TEST(FastProgram, WritesWhatTheLiteralProgramWrites) {
     // window, shift, time marks, trend order
     const char* answers[] = {"64\n1\n0, 1\n1\n", "100\n7\n0.5, 0.25\n5\n", "256\n13\n0, 1\n10\n",
                              "1000\n50\n1, 2\n2\n"};
-    const char* saved = std::getenv("QX_KERNEL_PATH");
-    const std::string restore = saved ? saved : "";
     for (const char* a : answers) {
         SCOPED_TRACE(std::string("answers ") + a);
-        const Outcome want = runProgram(box, literal, a);
+        Outcome want;
+        {
+            const e2e::ScopedEnvironment oneThread("QX_THREADS", "1");
+            want = runProgram(box, literal, a);
+        }
         ASSERT_FALSE(want.walk.empty());
         for (const textio::KernelPath path : textio::kKernelPaths) {
             if (!textio::kernelPathSupported(path)) continue;
             SCOPED_TRACE("kernel path " + std::string(textio::kernelPathName(path)));
-            ::setenv("QX_KERNEL_PATH", std::string(textio::kernelPathName(path)).c_str(), 1);
+            const e2e::ScopedEnvironment forced("QX_KERNEL_PATH", std::string(textio::kernelPathName(path)).c_str());
             const Outcome got = runProgram(box, fast, a);
             EXPECT_EQ(got.console, want.console);
             EXPECT_EQ(got.walk, want.walk);
             EXPECT_EQ(got.drift, want.drift);
         }
-    }
-    if (saved) {
-        ::setenv("QX_KERNEL_PATH", restore.c_str(), 1);
-    } else {
-        ::unsetenv("QX_KERNEL_PATH");
     }
 }
 
