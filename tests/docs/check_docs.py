@@ -2,7 +2,8 @@
 """Checks the project's Markdown pages: README.md, docs/*.md and the README.md of each top folder.
 
     check_docs.py links ROOT     every relative link and image path resolves: the file or folder
-                                 exists, and a #anchor names a heading (or an id) of that page
+                                 exists, and a #anchor names a heading (or an id) of that page;
+                                 and README.md links to every page of docs/
     check_docs.py shared ROOT    no passage of six or more non-blank lines stands in two pages:
                                  each fact has one page, the others link to it
 
@@ -137,6 +138,15 @@ def shared_passages(root, names, texts):
     return problems
 
 
+def unlisted_pages(names, texts):
+    """Lines for the pages of docs/ that README.md does not link to."""
+    if "README.md" not in texts:
+        return []
+    linked = {os.path.normpath(target.partition("#")[0]) for _, target in links(texts["README.md"])}
+    return [f"README.md: no link to {page}: the README's table of contents lists every page of docs/"
+            for page in names if page.startswith("docs/") and page not in linked]
+
+
 def main(argv):
     if len(argv) != 3 or argv[1] not in ("links", "shared") or not os.path.isdir(argv[2]):
         print("usage: check_docs.py links|shared ROOT", file=sys.stderr)
@@ -160,6 +170,7 @@ def main(argv):
 
     if check == "links":
         problems = [p for page in names for p in broken_links(root, page, texts[page], anchors_of)]
+        problems += unlisted_pages(names, texts)
     else:
         problems = shared_passages(root, names, texts)
     for problem in problems:
