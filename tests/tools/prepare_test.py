@@ -1,6 +1,9 @@
 """tools/prepare: check's report on one small folder per way a run loses or changes data, its
-sample counts and answers against real runs of the program, table on ordinary and faulty tables,
-and a round trip from a CSV of the example series to result files identical to the example runs.
+sample counts and answers against real runs of the program, table on ordinary and faulty tables
+and its exit statuses, and a round trip from a CSV of the example series to result files
+identical to the example runs. tools/result-paths against the files the program writes. And
+that the tools take the program's rules from the module: under a core with other rules, they
+follow it.
 
 QX_BINARY names the built program, QX_SOURCE_DIR the repository, QX_PYTHON_DIR the python folder
 of the build (the quorvelantix module). Exit 77 (skipped) when the module was not built.
@@ -178,6 +181,20 @@ class Check(unittest.TestCase):
                                                     a["tstep"])
                 self.assertEqual(rows[-1][:15].strip(), qx_check.field_text(last))
                 shutil.rmtree(folder)
+
+    def test_result_paths_are_those_the_program_writes(self):
+        # tools/result-paths names each entry's result file as the program does: blanks around a
+        # name, CR LF, a line longer than the list width, a repeat, the end mark.
+        entries = [b"  s.txt \r", b"t" + b" " * 300 + b"beyond the list width", b"s.txt", b"\x1a", b"after"]
+        folder = make_folder(os.path.join(self.work, "paths"), {
+            "list": b"\n".join(entries) + b"\n", "s.txt": SERIES, "t": SERIES, "after": SERIES})
+        self.assertEqual(run_program(folder, ANSWERS)[1], 0)
+        code, out, err = prepare(folder, tool=os.path.join(TOOLS, "result-paths"))
+        self.assertEqual((code, err), (0, ""))
+        results = os.path.join(folder, "Quorvelantix")
+        self.assertEqual(out.splitlines(), [os.path.join(results, n) for n in (
+            "Quorvelantix_s.txt.dat", "Quorvelantix_t.dat", "Quorvelantix_s.txt.dat")])
+        self.assertEqual(sorted(os.listdir(results)), ["Quorvelantix_s.txt.dat", "Quorvelantix_t.dat"])
 
     def test_usage_errors(self):
         for args, expected in ((["check", os.path.join(self.work, "none")], "expected a working directory"),
@@ -398,6 +415,8 @@ def result_path(directory, entry):
                       "digits; shift Tini (prepare table --time-origin) or take a larger time unit", lines)
         self.assertIn("  list, line 2: 'data/' names a file in a folder: its result would go to Elsewhere/data/, in "
                       "a folder the program does not make, and the run ends there with diagnostic 602", lines)
+        code, out, err = prepare(folder, tool=os.path.join(TOOLS, "result-paths"), env=self.env)
+        self.assertEqual(out.splitlines(), [f"Elsewhere/{name}" for name in ("s.txt", "data/")])
 
 
 class RoundTrip(unittest.TestCase):
