@@ -315,6 +315,15 @@ class Table(unittest.TestCase):
         self.assertEqual(self.read(os.path.join(out_dir, "answers.txt")), b"64\n16\n666, 1\n1\n")
 
 
+    def test_a_column_named_like_a_file_of_the_folder(self):
+        # Its series cannot be answers.txt: it is series_answers.txt, and prepare.json names that file.
+        text = ("t,answers\n" + "".join(f"{k},{k % 7}\n" for k in range(100))).encode()
+        code, out, err, out_dir = self.table("own.csv", text, "--column", "answers")
+        self.assertEqual((code, err), (WRITTEN, ""), out)
+        self.assertEqual(self.read(os.path.join(out_dir, "list")), b"series_answers.txt\n")
+        with open(os.path.join(out_dir, "prepare.json")) as f:
+            self.assertEqual([c["file"] for c in json.load(f)["columns"]], ["series_answers.txt"])
+
     def test_exit_statuses_tell_refused_from_written_with_problems(self):
         import quorvelantix
         core = quorvelantix._core
