@@ -196,6 +196,17 @@ class Check(unittest.TestCase):
             "Quorvelantix_s.txt.dat", "Quorvelantix_t.dat", "Quorvelantix_s.txt.dat")])
         self.assertEqual(sorted(os.listdir(results)), ["Quorvelantix_s.txt.dat", "Quorvelantix_t.dat"])
 
+    def test_the_layout_names_result_files_as_the_core_does(self):
+        # plot-results, accuracy and split-batch run and gather take the result folder and names
+        # from layout.py, which needs no compiled module; the core holds the program's own rule.
+        import quorvelantix
+        import qx_bootstrap
+        layout = qx_bootstrap.load_layout()
+        for name in ("s.txt", "my series", "x.dat"):
+            with self.subTest(name):
+                self.assertEqual(os.path.join(layout.RESULT_FOLDER, layout.result_name(name)),
+                                 os.fsdecode(quorvelantix._core.result_path(b"", name.encode())))
+
     def test_usage_errors(self):
         for args, expected in ((["check", os.path.join(self.work, "none")], "expected a working directory"),
                                (["table"], "the following arguments are required"),
