@@ -207,6 +207,24 @@ class Check(unittest.TestCase):
                 self.assertEqual(os.path.join(layout.RESULT_FOLDER, layout.result_name(name)),
                                  os.fsdecode(quorvelantix._core.result_path(b"", name.encode())))
 
+    def test_a_module_not_built_is_a_message(self):
+        # The tools copied where there is no build: each says where it looked and how to build.
+        root = os.path.join(self.work, "copy")
+        shutil.copytree(TOOLS, os.path.join(root, "tools"))
+        shutil.copytree(os.path.join(SOURCE, "python"), os.path.join(root, "python"))
+        env = {k: v for k, v in os.environ.items() if k not in ("QX_PYTHON_DIR", "PYTHONPATH")}
+        env["QX_TOOLS_NO_REEXEC"] = "1"
+        if subprocess.run([sys.executable, "-c", "import quorvelantix"], env=env, capture_output=True).returncode == 0:
+            self.skipTest("the module is installed for this interpreter")
+        for tool, args, status in (("prepare", ["check", self.work], USAGE), ("result-paths", [self.work], 2),
+                                   ("split-batch", ["split", "-n", "2", "x"], 1), ("accuracy", [], 1)):
+            with self.subTest(tool):
+                code, out, err = prepare(*args, tool=os.path.join(root, "tools", tool), env=env)
+                self.assertEqual(code, status)
+                self.assertRegex(err, r"the quorvelantix Python module was not found .*; looked in "
+                                      + re.escape(os.path.join(root, "build", "python")) + r"\. Build it with scripts/build")
+                self.assertNotIn("Traceback", err)
+
     def test_usage_errors(self):
         for args, expected in ((["check", os.path.join(self.work, "none")], "expected a working directory"),
                                (["table"], "the following arguments are required"),
