@@ -28,6 +28,7 @@ import qx_bootstrap
 qx = qx_bootstrap.load()  # first: under another interpreter it runs the tool again with Debian's
 
 import numpy as np  # noqa: E402
+
 core = qx._core
 layout = qx.layout
 
