@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "api/kernel_paths.h"
 #include "api/answers_reader.h"
 #include "api/series_reader.h"
+#include "driver/estimator.h"
+#include "driver/result_path.h"
+#include "driver/run_parameters.h"
+#include "driver/window_estimate.h"
 #include "textio/diagnostic_numbers.h"
 #include "textio/formats.h"
 #include "textio/host_mode.h"
@@ -150,6 +155,24 @@ PYBIND11_MODULE(_core, m) {
           "Characters of a result row, line end excluded.");
     m.def("list_entry_width", [] { return textio::kListEntryWidth; },
           "Characters of a list line that make its entry.");
+    // The program's rules, from their homes in driver/, for the companion tools (tools/) that
+    // check a working directory before a run: they take them from here and restate none.
+    m.attr("shortest_window") = kShortestWindow;
+    m.attr("longest_window") = kLongestWindow;
+    m.attr("lowest_order") = kLowestOrder;
+    m.attr("highest_order") = kHighestOrder;
+    m.def("window_count", [](std::int32_t window, std::int32_t shift, std::int32_t samples) {
+        if (window < 1 || shift < 1) throw api::ArgumentError("window and shift are 1 or more");
+        return std::max(windowCount(RunParameters{.windowLength = window, .windowShift = shift}, samples), 0);
+    }, py::arg("window"), py::arg("shift"), py::arg("samples"),
+          "The windows the program analyses in a series of that many samples (0: none).");
+    m.def("time_mark", [](std::int32_t sample, float tini, float tstep) { return timeMark(sample, 0, tini, tstep); },
+          py::arg("sample"), py::arg("tini"), py::arg("tstep"),
+          "The time mark of sample 1, 2, ... as the program computes it (in float).");
+    m.def("result_path", [](const std::string& directory, const std::string& entry) {
+        return py::bytes(resultPath(directory, entry));
+    }, py::arg("directory"), py::arg("entry"),
+          "The path of an entry's result file below a working directory (\"\": relative), as bytes.");
     m.def("kernel_paths", &api::kernelPathNames, "The kernel paths this processor runs.");
     m.def("kernel_path", &api::kernelPathInUse, "The kernel path in use.");
     m.def("select_kernel_path", &api::selectKernelPath, py::arg("name"),

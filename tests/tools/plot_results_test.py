@@ -280,7 +280,7 @@ class InputErrors(unittest.TestCase):
         os.makedirs(os.path.join(fake, "matplotlib"))
         with open(os.path.join(fake, "matplotlib", "__init__.py"), "w") as f:
             f.write("raise ImportError('no matplotlib here')\n")
-        env = dict(os.environ, PYTHONPATH=fake, QX_PLOT_NO_REEXEC="1")
+        env = dict(os.environ, PYTHONPATH=fake, QX_TOOLS_NO_REEXEC="1")
         status, out, err = plot("-o", self.work, self.write("Quorvelantix_good.dat", GOOD), env=env)
         self.assertEqual(status, 1)
         self.assertRegex(err, r"^plot-results: matplotlib is missing for .*: run scripts/install-packages plot")

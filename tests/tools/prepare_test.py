@@ -1,6 +1,9 @@
 """tools/prepare: check's report on one small folder per way a run loses or changes data, its
-sample counts and answers against real runs of the program, table on ordinary and faulty tables,
-and a round trip from a CSV of the example series to result files identical to the example runs.
+sample counts and answers against real runs of the program, table on ordinary and faulty tables
+and its exit statuses, and a round trip from a CSV of the example series to result files
+identical to the example runs. tools/result-paths against the files the program writes. And
+that the tools take the program's rules from the module: under a core with other rules, they
+follow it.
 
 QX_BINARY names the built program, QX_SOURCE_DIR the repository, QX_PYTHON_DIR the python folder
 of the build (the quorvelantix module). Exit 77 (skipped) when the module was not built.
@@ -20,15 +23,17 @@ import unittest
 SOURCE = os.environ.get("QX_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__)))))
 PROGRAM = os.path.abspath(os.environ.get("QX_BINARY", os.path.join(SOURCE, "build", "driver", "quorvelantix")))
-TOOL = os.path.join(SOURCE, "tools", "prepare")
+TOOLS = os.path.join(SOURCE, "tools")
+TOOL = os.path.join(TOOLS, "prepare")
 EXAMPLES = os.path.join(SOURCE, "examples")
 ANSWERS = b"64\n16\n1, 1\n1\n"
+WRITTEN, WRITTEN_WITH_PROBLEMS, USAGE, REFUSED = 0, 1, 2, 3  # the exit statuses of table
 SERIES = "".join(f"{(k * 37) % 101 - 50:+04d}\n" for k in range(100)).encode()  # 100 samples, 5 bytes a line
 
 
-def prepare(*args, cwd=None):
-    done = subprocess.run([sys.executable, TOOL, *args], capture_output=True, text=True, cwd=cwd,
-                          stdin=subprocess.DEVNULL)
+def prepare(*args, cwd=None, env=None, tool=TOOL):
+    done = subprocess.run([sys.executable, tool, *args], capture_output=True, text=True, cwd=cwd,
+                          stdin=subprocess.DEVNULL, env=env)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -163,8 +168,8 @@ class Check(unittest.TestCase):
                 self.assertEqual(status, 0)
                 code, out, err = prepare("check", folder, "--json")
                 report = json.loads(out)
-                sys.path.insert(0, os.environ.get("QX_PYTHON_DIR", os.path.join(SOURCE, "build", "python")))
-                import quorvelantix.check
+                import quorvelantix
+                import qx_check
                 read = quorvelantix.read_answers(os.path.join(folder, "answers.txt"))
                 self.assertEqual([console.count(q) for q in questions], [read.questions.count(k) for k in (1, 2, 3, 4)])
                 with open(os.path.join(folder, "Quorvelantix", "Quorvelantix_s.txt.dat")) as f:
@@ -172,9 +177,53 @@ class Check(unittest.TestCase):
                 entry = report["entries"][0]
                 self.assertEqual(len(rows), entry["windows"])
                 a = report["answers"]
-                last = quorvelantix.check.time_mark(a["window"] + (entry["windows"] - 1) * a["shift"], a["tini"], a["tstep"])
-                self.assertEqual(rows[-1][:15].strip(), quorvelantix.check.field_text(last))
+                last = quorvelantix._core.time_mark(a["window"] + (entry["windows"] - 1) * a["shift"], a["tini"],
+                                                    a["tstep"])
+                self.assertEqual(rows[-1][:15].strip(), qx_check.field_text(last))
                 shutil.rmtree(folder)
+
+    def test_result_paths_are_those_the_program_writes(self):
+        # tools/result-paths names each entry's result file as the program does: blanks around a
+        # name, CR LF, a line longer than the list width, a repeat, the end mark.
+        entries = [b"  s.txt \r", b"t" + b" " * 300 + b"beyond the list width", b"s.txt", b"\x1a", b"after"]
+        folder = make_folder(os.path.join(self.work, "paths"), {
+            "list": b"\n".join(entries) + b"\n", "s.txt": SERIES, "t": SERIES, "after": SERIES})
+        self.assertEqual(run_program(folder, ANSWERS)[1], 0)
+        code, out, err = prepare(folder, tool=os.path.join(TOOLS, "result-paths"))
+        self.assertEqual((code, err), (0, ""))
+        results = os.path.join(folder, "Quorvelantix")
+        self.assertEqual(out.splitlines(), [os.path.join(results, n) for n in (
+            "Quorvelantix_s.txt.dat", "Quorvelantix_t.dat", "Quorvelantix_s.txt.dat")])
+        self.assertEqual(sorted(os.listdir(results)), ["Quorvelantix_s.txt.dat", "Quorvelantix_t.dat"])
+
+    def test_the_layout_names_result_files_as_the_core_does(self):
+        # plot-results, accuracy and split-batch run and gather take the result folder and names
+        # from layout.py, which needs no compiled module; the core holds the program's own rule.
+        import quorvelantix
+        import qx_bootstrap
+        layout = qx_bootstrap.load_layout()
+        for name in ("s.txt", "my series", "x.dat"):
+            with self.subTest(name):
+                self.assertEqual(os.path.join(layout.RESULT_FOLDER, layout.result_name(name)),
+                                 os.fsdecode(quorvelantix._core.result_path(b"", name.encode())))
+
+    def test_a_module_not_built_is_a_message(self):
+        # The tools copied where there is no build: each says where it looked and how to build.
+        root = os.path.join(self.work, "copy")
+        shutil.copytree(TOOLS, os.path.join(root, "tools"))
+        shutil.copytree(os.path.join(SOURCE, "python"), os.path.join(root, "python"))
+        env = {k: v for k, v in os.environ.items() if k not in ("QX_PYTHON_DIR", "PYTHONPATH")}
+        env["QX_TOOLS_NO_REEXEC"] = "1"
+        if subprocess.run([sys.executable, "-c", "import quorvelantix"], env=env, capture_output=True).returncode == 0:
+            self.skipTest("the module is installed for this interpreter")
+        for tool, args, status in (("prepare", ["check", self.work], USAGE), ("result-paths", [self.work], 2),
+                                   ("split-batch", ["split", "-n", "2", "x"], 1), ("accuracy", [], 1)):
+            with self.subTest(tool):
+                code, out, err = prepare(*args, tool=os.path.join(root, "tools", tool), env=env)
+                self.assertEqual(code, status)
+                self.assertRegex(err, r"the quorvelantix Python module was not found .*; looked in "
+                                      + re.escape(os.path.join(root, "build", "python")) + r"\. Build it with scripts/build")
+                self.assertNotIn("Traceback", err)
 
     def test_usage_errors(self):
         for args, expected in ((["check", os.path.join(self.work, "none")], "expected a working directory"),
@@ -248,7 +297,7 @@ class Table(unittest.TestCase):
         for name, text, options, expected in cases:
             with self.subTest(name):
                 code, out, err, out_dir = self.table(name, text, *options)
-                self.assertEqual(code, 1)
+                self.assertEqual(code, REFUSED)
                 self.assertIn("prepare: " + os.path.join(self.work, expected), err)
                 self.assertNotIn("Traceback", err)
                 self.assertFalse(os.path.exists(out_dir))
@@ -295,6 +344,119 @@ class Table(unittest.TestCase):
         self.assertEqual(self.read(os.path.join(out_dir, "answers.txt")), b"64\n16\n666, 1\n1\n")
 
 
+    def test_a_column_named_like_a_file_of_the_folder(self):
+        # Its series cannot be answers.txt: it is series_answers.txt, and prepare.json names that file.
+        text = ("t,answers\n" + "".join(f"{k},{k % 7}\n" for k in range(100))).encode()
+        code, out, err, out_dir = self.table("own.csv", text, "--column", "answers")
+        self.assertEqual((code, err), (WRITTEN, ""), out)
+        self.assertEqual(self.read(os.path.join(out_dir, "list")), b"series_answers.txt\n")
+        with open(os.path.join(out_dir, "prepare.json")) as f:
+            self.assertEqual([c["file"] for c in json.load(f)["columns"]], ["series_answers.txt"])
+
+    def test_exit_statuses_tell_refused_from_written_with_problems(self):
+        import quorvelantix
+        core = quorvelantix._core
+        good = ("t,x\n" + "".join(f"{k},{k % 7}\n" for k in range(100))).encode()
+        julian = ("jd,x\n" + "".join(f"{2437666 + k},{k % 11}\n" for k in range(100))).encode()
+        cases = [  # what, table, options, exit status
+            ("clean", good, ["--column", "x", "--time", "t"], WRITTEN),
+            ("time marks lose precision", julian, ["--column", "x", "--time", "jd"], WRITTEN_WITH_PROBLEMS),
+            ("series shorter than the window", good, ["--column", "x", "--window", "128"], WRITTEN_WITH_PROBLEMS),
+            ("a gap", good.replace(b"\n5,5\n", b"\n5,NA\n"), ["--column", "x"], REFUSED),
+            ("a time step that changes", good.replace(b"\n5,5\n", b"\n6,5\n"), ["--column", "x", "--time", "t"],
+             REFUSED),
+            ("window below the program's", good, ["--column", "x", "--window", str(core.shortest_window - 1)], REFUSED),
+            ("order above the program's", good, ["--column", "x", "--order", str(core.highest_order + 1)], REFUSED),
+            ("not a number", good, ["--column", "x", "--window", "many"], USAGE),
+        ]
+        for what, text, options, status in cases:
+            with self.subTest(what):
+                code, out, err, out_dir = self.table(what.replace(" ", "-") + ".csv", text, *options)
+                self.assertEqual(code, status, err)
+                self.assertNotIn("Traceback", err)
+                written = os.path.exists(os.path.join(out_dir, "prepare.json"))
+                self.assertEqual(written, status in (WRITTEN, WRITTEN_WITH_PROBLEMS))
+                if status == WRITTEN_WITH_PROBLEMS:
+                    self.assertRegex(out.splitlines()[-1], r"^  check: \d+ problems? \(.*\): data would be lost")
+                if status == REFUSED:
+                    self.assertFalse(os.path.exists(out_dir))
+        # An empty folder given as --out stays empty when the table is refused.
+        empty = os.path.join(self.work, "empty")
+        os.mkdir(empty)
+        code, out, err = prepare("table", os.path.join(self.work, "a-gap.csv"), "--column", "x", "--out", empty)
+        self.assertEqual((code, os.listdir(empty)), (REFUSED, []))
+        code, out, err = prepare("--help")
+        self.assertIn("3 when the table or an option is refused", " ".join(out.split()))
+
+
+class RulesComeFromTheModule(unittest.TestCase):
+    """The tools restate none of the program's rules: under a module whose core gives other bounds,
+    window counts, time marks, list width and result paths, their refusals and reports follow it."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="qx-prepare-rules-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+        import quorvelantix
+        built = os.path.dirname(quorvelantix.__file__)
+        package = shutil.copytree(built, os.path.join(self.work, "python", "quorvelantix"),
+                                  ignore=shutil.ignore_patterns("_core.*", "__pycache__"))
+        native = shutil.copy(quorvelantix._core.__file__, self.work)
+        with open(os.path.join(package, "_core.py"), "w") as f:
+            f.write(f"""# The built core with other rules.
+import importlib.machinery, importlib.util
+_loader = importlib.machinery.ExtensionFileLoader("_core", {native!r})  # a name of its own: not this one
+_native = importlib.util.module_from_spec(importlib.util.spec_from_loader("_core", _loader))
+_loader.exec_module(_native)
+globals().update({{k: v for k, v in vars(_native).items() if not k.startswith("__")}})
+shortest_window, highest_order = 48, 12
+def window_count(window, shift, samples):
+    return _native.window_count(window, shift, samples) + 1
+def time_mark(sample, tini, tstep):
+    return 2437666.0
+def list_entry_width():
+    return 5
+def result_path(directory, entry):
+    return b"Elsewhere/" + (entry if isinstance(entry, bytes) else entry.encode())
+""")
+        self.env = dict(os.environ, QX_PYTHON_DIR=os.path.join(self.work, "python"))
+
+    def test_prepare_and_accuracy_follow_the_module(self):
+        table = os.path.join(self.work, "t.csv")
+        write(table, ("t,x\n" + "".join(f"{k},{k % 7}\n" for k in range(100))).encode())
+        cases = [  # options of table, exit status, a line of standard error
+            (["--window", "48"], None, None),
+            (["--window", "47"], REFUSED, "prepare: --window 47: expected 48 or more (the program would change it "
+                                          "without a word)"),
+            (["--order", "12"], None, None),
+            (["--order", "13"], REFUSED, "prepare: --order 13: expected 1 to 12"),
+        ]
+        for k, (options, status, line) in enumerate(cases):
+            with self.subTest(options):
+                out_dir = os.path.join(self.work, f"out{k}")
+                code, out, err = prepare("table", table, "--column", "x", "--out", out_dir, "--shift", "16", *options,
+                                         env=self.env)
+                if status is None:
+                    self.assertIn(code, (WRITTEN, WRITTEN_WITH_PROBLEMS), err)
+                else:
+                    self.assertEqual(code, status)
+                    self.assertIn(line, err.splitlines())
+        code, out, err = prepare("--order", "13", "--lengths", "64", tool=os.path.join(TOOLS, "accuracy"),
+                                 env=self.env)
+        self.assertIn("--order must be 1 to 12", err)
+
+        folder = make_folder(os.path.join(self.work, "check"), {
+            "list": b"s.txtXYZ\ndata/s.txt\n", "s.txt": SERIES, "answers.txt": ANSWERS})
+        code, out, err = prepare("check", folder, env=self.env)
+        lines = out.splitlines()
+        self.assertIn("list, line 1: s.txt: 100 samples, 4 windows, -12 samples left at the end", lines)
+        self.assertIn("  s.txt: the last time mark 2437666 shows as 0.243767E+07 in the result field's 6 significant "
+                      "digits; shift Tini (prepare table --time-origin) or take a larger time unit", lines)
+        self.assertIn("  list, line 2: 'data/' names a file in a folder: its result would go to Elsewhere/data/, in "
+                      "a folder the program does not make, and the run ends there with diagnostic 602", lines)
+        code, out, err = prepare(folder, tool=os.path.join(TOOLS, "result-paths"), env=self.env)
+        self.assertEqual(out.splitlines(), [f"Elsewhere/{name}" for name in ("s.txt", "data/")])
+
+
 class RoundTrip(unittest.TestCase):
     def test_table_of_the_example_series_gives_the_example_results(self):
         work = tempfile.mkdtemp(prefix="qx-prepare-roundtrip-")
@@ -332,7 +494,7 @@ class RoundTrip(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.environ.get("QX_PYTHON_DIR", os.path.join(SOURCE, "build", "python")))
+    sys.path[:0] = [os.environ.get("QX_PYTHON_DIR", os.path.join(SOURCE, "build", "python")), TOOLS]
     try:
         import quorvelantix  # noqa: F401
     except ImportError as e:

@@ -1,14 +1,20 @@
-"""What a run of the program will do with a working directory, found before the run.
+"""What a run of the program will do with a working directory, found before the run: the check
+of tools/prepare check, tools/prepare table and tools/split-batch split, and its report.
 
 check_folder(folder, answers) reads `list` and every series file with the program's own readers
-(read_series, read_answers) and reports, per list entry, the samples the program will analyse
-and every way in which data would be lost or changed without a word from the program: a read
-that stops early, a missing file (the program creates it empty), a blank entry (the program asks
-for a name on the console), a name with a folder in it (the run ends with diagnostic 602), CR-only
-line ends, empty lines inside a series (later time marks shift), lines with more than one value
-or none; with the answers, a series shorter than the window, the windows and the samples left at
-the end, and time marks that the result field's 6 significant digits cannot show. A Report is
-`ok` only when nothing would be lost or changed silently.
+(read_series, read_answers of the quorvelantix module) and reports, per list entry, the samples
+the program will analyse and every way in which data would be lost or changed without a word
+from the program: a read that stops early, a missing file (the program creates it empty), a
+blank entry (the program asks for a name on the console), a name with a folder in it (the run
+ends with diagnostic 602), CR-only line ends, empty lines inside a series (later time marks
+shift), lines with more than one value or none; with the answers, a series shorter than the
+window, the windows and the samples left at the end, and time marks that the result field's 6
+significant digits cannot show. A Report is `ok` only when nothing would be lost or changed
+silently; its lines() and as_json() are the report as the tools print it.
+
+The program's rules (list width, window count, time mark, result path) come from the module's
+compiled core; importing this file loads the module (qx_bootstrap.load(): ModuleMissing when it
+is not built).
 """
 
 from __future__ import annotations
@@ -17,13 +23,17 @@ import os
 import re
 from dataclasses import dataclass, field
 
-import numpy as np
+import qx_bootstrap
 
-from . import format_rows, layout, read_answers, read_series
+qx = qx_bootstrap.load()  # first: under another interpreter it runs the tool again with Debian's
 
-ENTRY_WIDTH = layout.LIST_ENTRY_WIDTH  # the first characters of a list line, blanks around dropped
+import numpy as np  # noqa: E402
+
+core = qx._core
+layout = qx.layout
+
+ENTRY_WIDTH = core.list_entry_width()  # the first characters of a list line, blanks around dropped
 END_MARK = layout.END_MARK
-RESULT_FOLDER = layout.RESULT_FOLDER
 TIME_FIELD = layout.FIELDS[0].last - layout.FIELDS[0].first  # the time mark's field in a result row
 
 QUESTIONS = {1: ("the window length", "a whole number"),
@@ -59,7 +69,9 @@ def entry_name(text: bytes) -> bytes:
     return text[:ENTRY_WIDTH].strip(b" ")
 
 
-result_name = layout.result_name
+def result_path(name: bytes) -> bytes:
+    """Where the program writes the result file of an entry, relative to the working directory."""
+    return core.result_path(b"", name)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -162,7 +174,7 @@ def _line_ranges(numbers):
 
 def field_text(value: float) -> str:
     """A time mark as the result field shows it (the program's own formatting), without blanks."""
-    return format_rows(np.array([value], np.float32), np.zeros(1, np.float32), np.zeros(1, np.float32),
+    return qx.format_rows(np.array([value], np.float32), np.zeros(1, np.float32), np.zeros(1, np.float32),
                        np.zeros(1, np.int32))[:TIME_FIELD].strip()
 
 
@@ -171,12 +183,6 @@ def field_loses(value: float) -> bool:
     if not np.isfinite(np.float32(value)):
         return False
     return np.float32(float(field_text(value))) != np.float32(value)
-
-
-def time_mark(index: int, tini: float, tstep: float) -> float:
-    """The time mark of sample `index` (1-based) as the program computes it: in double, rounded
-    once to float."""
-    return float(np.float32((index - 1) * float(np.float32(tstep)) + float(np.float32(tini))))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -250,15 +256,16 @@ def _check_series(entry: Entry, shown: str, data: bytes, series):
 
 def _check_windows(entry: Entry, shown: str, answers: dict):
     n, window, shift = entry.samples, answers["window"], answers["shift"]
-    if n < window:
-        entry.windows, entry.left = 0, n
+    entry.windows = core.window_count(window, shift, n)
+    if entry.windows == 0:
+        entry.left = n
         entry.problems.append(Problem(
             "series shorter than the window",
             f"{shown}: {n} samples, fewer than the window of {window}: its result file is empty"))
         return
-    entry.windows = (n - window) // shift + 1
-    entry.left = n - (window + (entry.windows - 1) * shift)
-    last = time_mark(window + (entry.windows - 1) * shift, answers["tini"], answers["tstep"])
+    last_sample = window + (entry.windows - 1) * shift  # the last window's last sample
+    entry.left = n - last_sample
+    last = core.time_mark(last_sample, answers["tini"], answers["tstep"])
     if field_loses(last):
         entry.problems.append(Problem(
             "time marks lose precision",
@@ -285,7 +292,7 @@ def check_answers(path: str, report: Report):
     shown = os.path.basename(path)
     with open(path, "rb") as f:
         data = f.read()
-    a = read_answers(path)
+    a = qx.read_answers(path)
     stops = list(a.at[1:]) + [a.end_offset]
     for k, (question, start) in enumerate(zip(a.questions, a.at)):
         asked_again = k + 1 < len(a.questions) and a.questions[k + 1] == question
@@ -358,7 +365,7 @@ def check_folder(folder: str, answers: str | None = None) -> Report:
         if b"/" in name:
             entry.problems.append(Problem(
                 "folder in a name", f"list, line {number}: {shown_name!r} names a file in a folder: its result "
-                f"would go to {RESULT_FOLDER}/{os.fsdecode(result_name(name))}, in a folder the program does not "
+                f"would go to {os.fsdecode(result_path(name))}, in a folder the program does not "
                 "make, and the run ends there with diagnostic 602"))
             continue
         if os.path.isdir(entry.path):
@@ -367,7 +374,7 @@ def check_folder(folder: str, answers: str | None = None) -> Report:
                 "diagnostic 600"))
             continue
         try:
-            series = read_series(entry.path)
+            series = qx.read_series(entry.path)
         except FileNotFoundError:
             entry.samples = 0
             entry.problems.append(Problem(

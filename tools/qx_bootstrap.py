@@ -1,0 +1,96 @@
+"""The one start of the tools beside this file: Debian's Python, the quorvelantix module, and the
+result file's layout.
+
+load() gives the quorvelantix package with its compiled core, which holds the program's rules
+(bounds of the answers, window count, time mark, list width, result path). Where it looks, in
+order: the folder named by QX_PYTHON_DIR (the one holding the package, such as <build>/python);
+the interpreter's own path (PYTHONPATH, an installed package); the build folder of this
+repository, <repo>/build/python. Not found: it raises ModuleMissing, whose text says how to
+build it.
+
+load_layout() gives the result file's layout (python/quorvelantix/layout.py: result folder and
+file names, the fields of a row, reading rows) from this source tree without the compiled core,
+for the tools and commands that need only Python's standard library.
+
+The module is compiled for Debian's /usr/bin/python3, and matplotlib comes from Debian's
+python3-matplotlib: under another interpreter that lacks what a tool needs, rerun_with_debian_python()
+runs the calling tool again with /usr/bin/python3, once (QX_TOOLS_NO_REEXEC, set for that run,
+stops a second re-run), and returns when it cannot.
+"""
+
+import importlib
+import importlib.util
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+BUILD_PYTHON = os.path.join(ROOT, "build", "python")
+LAYOUT_SOURCE = os.path.join(ROOT, "python", "quorvelantix", "layout.py")
+ENVIRONMENT = "QX_PYTHON_DIR"
+DEBIAN_PYTHON = "/usr/bin/python3"
+NO_REEXEC = "QX_TOOLS_NO_REEXEC"
+
+
+class ModuleMissing(Exception):
+    """The module cannot be imported; the text says where it was looked for and how to build it."""
+
+
+def rerun_with_debian_python():
+    """Replaces this process by the calling tool run with Debian's /usr/bin/python3, the same
+    arguments and environment; returns when this is that interpreter, it is missing, or this is
+    already the re-run."""
+    if (not os.environ.get(NO_REEXEC) and os.path.exists(DEBIAN_PYTHON)
+            and os.path.realpath(sys.executable) != os.path.realpath(DEBIAN_PYTHON)):
+        sys.stdout.flush()
+        os.execve(DEBIAN_PYTHON, [DEBIAN_PYTHON, os.path.abspath(sys.argv[0])] + sys.argv[1:],
+                  dict(os.environ, **{NO_REEXEC: "1"}))
+
+
+def _try_import():
+    try:
+        module = importlib.import_module("quorvelantix")
+    except ImportError as e:
+        return None, e
+    if not hasattr(getattr(module, "_core", None), "window_count"):  # another package, or an older build
+        where = os.path.dirname(getattr(module, "__file__", None) or "") or "a package on the Python path"
+        return None, f"{where} holds no rules of the program: rebuild it"
+    return module, None
+
+
+def load():
+    """The quorvelantix package, imported from the first place that has it."""
+    places = [p for p in (os.environ.get(ENVIRONMENT), None, BUILD_PYTHON) if p != ""]
+    tried = []
+    error = None
+    for place in places:
+        if place is not None:
+            if not os.path.isdir(os.path.join(place, "quorvelantix")):
+                tried.append(place)
+                continue
+            sys.path.insert(0, place)
+        module, error = _try_import()
+        if module is not None:
+            return module
+        if place is not None:
+            tried.append(place)
+            sys.path.remove(place)
+        for name in [n for n in sys.modules if n == "quorvelantix" or n.startswith("quorvelantix.")]:
+            del sys.modules[name]
+    rerun_with_debian_python()
+    found = f" ({error})" if error else ""
+    raise ModuleMissing(
+        f"the quorvelantix Python module was not found{found}; looked in {', '.join(tried) or 'the Python path'}. "
+        f"Build it with scripts/build (it needs Debian's pybind11-dev and python3-dev: "
+        f"scripts/install-packages build python), or set {ENVIRONMENT} to the python folder of a build "
+        f"(such as build/python)")
+
+
+def load_layout():
+    """python/quorvelantix/layout.py of this source tree, imported on its own (standard library only)."""
+    module = sys.modules.get("qx_layout")
+    if module is None:
+        spec = importlib.util.spec_from_file_location("qx_layout", LAYOUT_SOURCE)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        sys.modules["qx_layout"] = module
+    return module
