@@ -1,11 +1,13 @@
 // The estimator on samples in memory (see estimate.h). Window k of a run of finite samples
 // that begins at index b (0-based) holds samples b + (k-1)*shift .. b + (k-1)*shift + N - 1;
-// its time mark is that of the whole series. Rows are shared among threads in contiguous
-// blocks; each thread has its own Estimator and its own filter record, so the rows do not
-// depend on the number of threads.
+// its time mark is that of the whole series. Rows are shared among threads as the program
+// shares its windows (driver/window_batches.h): batches of consecutive rows, each taken by the
+// next thread that is free, the calling thread among them; each thread has its own Estimator
+// and its own filter record, so the rows do not depend on the number of threads.
 #include "api/estimate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -14,6 +16,7 @@
 
 #include "driver/estimator.h"
 #include "driver/window_analysis.h"
+#include "driver/window_batches.h"
 #include "driver/window_estimate.h"
 #include "textio/host_mode.h"
 
@@ -51,10 +54,8 @@ RunParameters runParameters(const EstimateOptions& o) {
 }
 
 void analyseRows(std::span<const float> samples, const EstimateOptions& o, const std::vector<Block>& blocks,
-                 std::int64_t firstRow, std::int64_t lastRow, EstimateResult& r) {
+                 std::int64_t firstRow, std::int64_t lastRow, Estimator& e, EstimateResult& r) {
     const RunParameters params = runParameters(o);
-    Estimator e;
-    setUpEstimator(params, e);
     const auto N = static_cast<std::size_t>(params.windowLength);
     const auto levels = static_cast<std::size_t>(e.levelCount);
     auto block = std::upper_bound(blocks.begin(), blocks.end(), firstRow,
@@ -62,8 +63,7 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
     for (std::int64_t row = firstRow; row < lastRow; ++row) {
         while (row >= block->rowBegin + block->rows) ++block;
         const std::int64_t first = block->begin + (row - block->rowBegin) * o.shift;
-        std::copy_n(samples.begin() + first, N, e.windowBuffer.span().begin());
-        const WindowAnalysis w = analyseWindow(e, params);
+        const WindowAnalysis w = analyseWindow(e, params, samples.subspan(static_cast<std::size_t>(first), N));
 
         const auto i = static_cast<std::size_t>(row);
         r.time[i] = timeMark(params.windowLength, static_cast<std::int32_t>(first), params.Tini, params.Tstep);
@@ -194,26 +194,28 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
     r.firstSample.resize(count);
     if (rows == 0) return r;
 
+    // Batches of consecutive rows, taken in order by whichever thread is free.
     const std::int64_t workers = std::min(o.threads, rows);
-    if (workers == 1) {
-        analyseRows(samples, o, blocks, 0, rows, r);
-        return r;
-    }
+    const std::int64_t perBatch = windowsPerBatch(o.window, rows, workers);
+    const std::int64_t batches = (rows + perBatch - 1) / perBatch;
+    std::atomic<std::int64_t> nextBatch{0};
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
+    const auto work = [&](std::int64_t w) {
+        try {
+            Estimator e;
+            setUpEstimator(runParameters(o), e);
+            for (std::int64_t b = nextBatch++; b < batches; b = nextBatch++)
+                analyseRows(samples, o, blocks, b * perBatch, std::min(rows, (b + 1) * perBatch), e, r);
+        } catch (...) {
+            failures[static_cast<std::size_t>(w)] = std::current_exception();
+            nextBatch = batches;  // the others stop after their batch
+        }
+    };
     {
         std::vector<std::jthread> pool;
-        pool.reserve(static_cast<std::size_t>(workers));
-        for (std::int64_t w = 0; w < workers; ++w) {
-            const std::int64_t first = rows * w / workers;
-            const std::int64_t last = rows * (w + 1) / workers;
-            pool.emplace_back([&, w, first, last] {
-                try {
-                    analyseRows(samples, o, blocks, first, last, r);
-                } catch (...) {
-                    failures[static_cast<std::size_t>(w)] = std::current_exception();
-                }
-            });
-        }
+        pool.reserve(static_cast<std::size_t>(workers - 1));
+        for (std::int64_t w = 1; w < workers; ++w) pool.emplace_back(work, w);
+        work(0);
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);

@@ -6,9 +6,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(QX_MINGW_PREFIX x86_64-w64-mingw32)
-# The win32 thread model when Debian offers both: no winpthread to carry along.
-find_program(CMAKE_CXX_COMPILER NAMES ${QX_MINGW_PREFIX}-g++-win32 ${QX_MINGW_PREFIX}-g++ REQUIRED)
-find_program(CMAKE_C_COMPILER NAMES ${QX_MINGW_PREFIX}-gcc-win32 ${QX_MINGW_PREFIX}-gcc)
+# The POSIX thread model: the window loop's worker threads are std::thread, which the win32
+# model of this compiler does not have; winpthread is linked statically with the rest.
+find_program(CMAKE_CXX_COMPILER NAMES ${QX_MINGW_PREFIX}-g++-posix REQUIRED)
+find_program(CMAKE_C_COMPILER NAMES ${QX_MINGW_PREFIX}-gcc-posix REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${QX_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${QX_MINGW_PREFIX})

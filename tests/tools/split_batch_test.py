@@ -174,11 +174,41 @@ class RoundTrips(unittest.TestCase):
             self.skipTest("GNU parallel is not installed (Debian's parallel): its round trip is not run")
         self.here = tempfile.mkdtemp(dir=self.work)
         source, batch, folders, _ = self.split(3)
-        done = subprocess.run(["parallel", "-j", "3", sys.executable, TOOL, "run", batch, "{}", "--program",
-                               PROGRAM, "::::", os.path.join(batch, "parts")],
+        done = subprocess.run(["parallel", "-j", "3", sys.executable, TOOL, "run", "--threads", "1", batch, "{}",
+                               "--program", PROGRAM, "::::", os.path.join(batch, "parts")],
                               capture_output=True, text=True, stdin=subprocess.DEVNULL)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertSameResults(self.gather(batch))
+
+    def test_each_job_gives_the_program_the_cpus_it_was_allotted(self):
+        # A stand-in program that records the QX_THREADS it was started with.
+        seen = os.path.join(self.here, "seen-threads")
+        stand_in = os.path.join(self.here, "stand-in")
+        with open(stand_in, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s" "${{QX_THREADS-unset}}" > "{seen}"\n')
+        os.chmod(stand_in, 0o755)
+        _, batch, _, _ = self.split(2)
+        outer = {k: v for k, v in os.environ.items() if k not in ("QX_THREADS", "SLURM_CPUS_PER_TASK")}
+        slurm = dict(outer, SLURM_SUBMIT_DIR=SOURCE, SLURM_ARRAY_TASK_ID="1")
+        cases = [  # (command, environment, QX_THREADS the program sees)
+            ([sys.executable, TOOL, "run", batch, "1", "--program", stand_in, "--threads", "1"], outer, "1"),
+            ([sys.executable, TOOL, "run", batch, "1", "--program", stand_in, "--threads", "6"], outer, "6"),
+            ([sys.executable, TOOL, "run", batch, "1", "--program", stand_in], dict(outer, QX_THREADS="5"), "5"),
+            ([sys.executable, TOOL, "run", batch, "1", "--program", stand_in], outer, "unset"),
+            (["bash", SLURM_SCRIPT, batch, stand_in], dict(slurm, SLURM_CPUS_PER_TASK="3"), "3"),
+            (["bash", SLURM_SCRIPT, batch, stand_in], slurm, "1"),
+        ]
+        for command, env, threads in cases:
+            with self.subTest(command=command[2:], threads=threads):
+                done = subprocess.run(command, env=env, cwd=self.here, capture_output=True, text=True,
+                                      stdin=subprocess.DEVNULL)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(seen) as f:
+                    self.assertEqual(f.read(), threads)
+        for wrong in ("0", "two", "-1"):
+            status, _, err = split_batch("run", batch, "1", "--program", stand_in, "--threads", wrong)
+            self.assertEqual(status, 2)
+            self.assertIn(f"'{wrong}' is not a whole number from 1 up", err)
 
     def test_blank_entries_are_refused_or_left_out(self):
         with_blanks = LIST[:3] + [b"", b"   "] + LIST[3:] + [b""]
