@@ -1,19 +1,24 @@
-// The compiled part of the Python module: the estimator library, the series reader, the
-// program's row format and the kernel path, on numpy arrays. The work runs without the GIL.
+// The compiled part of the Python module: the estimator library, its schema, the series reader,
+// the program's row format and the kernel path, on numpy arrays. The work runs without the GIL.
 // Every failure becomes a Python exception: ArgumentError -> ValueError, no memory ->
-// MemoryError, a series file that cannot be opened -> FileNotFoundError or OSError; the
-// text layer runs in host mode, so nothing here ends the interpreter.
+// MemoryError, a file that cannot be opened or read -> FileNotFoundError or OSError with errno
+// and filename; the text layer runs in host mode, so nothing here ends the interpreter.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "api/answers_reader.h"
 #include "api/estimate.h"
 #include "api/kernel_paths.h"
-#include "api/answers_reader.h"
+#include "api/result_rows.h"
+#include "api/schema.h"
 #include "api/series_reader.h"
 #include "textio/diagnostic_numbers.h"
 #include "textio/formats.h"
@@ -53,20 +58,39 @@ py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double 
     }
     const auto rows = static_cast<py::ssize_t>(r.rows());
     py::dict d;
-    d["levels"] = r.levels;
-    d["time"] = toArray(std::move(r.time));
-    d["spectral"] = toArray(std::move(r.spectral));
-    d["hurst"] = toArray(std::move(r.hurst));
-    d["moments"] = toArray(std::move(r.moments));
-    d["time_exact"] = toArray(std::move(r.timeExact));
-    d["wavelet"] = toArray(std::move(r.wavelet));
-    d["wavelet_used"] = toArray(std::move(r.decomposition));
-    d["level_log2_energy"] = toArray(std::move(r.levelLog2Energy), {rows, static_cast<py::ssize_t>(r.levels)});
-    d["slope_stderr"] = toArray(std::move(r.slopeStderr));
-    d["r2"] = toArray(std::move(r.r2));
-    d["segment"] = toArray(std::move(r.segment));
-    d["first_sample"] = toArray(std::move(r.firstSample));
+    d["levels_used"] = r.levelsUsed;
+    for (const api::Column& column : api::columns())
+        d[py::str(column.name.data(), column.name.size())] =
+            std::visit([&](auto values) -> py::object { return toArray(std::move(r.*values)); }, column.values);
+    d["level_log2_energy"] =
+        toArray(std::move(r.levelLog2Energy), {rows, static_cast<py::ssize_t>(r.levelsUsed)});
     return d;
+}
+
+py::str text(std::string_view s) { return py::str(s.data(), s.size()); }
+
+// The schema as plain values: columns (name, type, index, doc), attributes (name, type, shape,
+// doc), arguments (name, kind, default, doc).
+py::dict schema() {
+    py::list columns, attributes, arguments;
+    for (const api::Column& c : api::columns())
+        columns.append(py::make_tuple(text(c.name), text(api::typeName(c.values)), c.index, text(c.doc)));
+    for (const api::Attribute& a : api::attributes())
+        attributes.append(py::make_tuple(text(a.name), text(a.type), text(a.shape), text(a.doc)));
+    for (const api::Argument& a : api::arguments())
+        arguments.append(py::make_tuple(a.name, a.kind, a.defaultValue, a.doc));
+    py::dict d;
+    d["columns"] = columns;
+    d["attributes"] = attributes;
+    d["arguments"] = arguments;
+    return d;
+}
+
+// (current name, warning) for an old value of an argument, None for a current one.
+py::object renamedValue(const std::string& argument, const std::string& value) {
+    const std::optional<api::Renamed> renamed = api::renamedValue(argument, value);
+    if (!renamed) return py::none();
+    return py::make_tuple(renamed->now, renamed->warning);
 }
 
 py::dict readSeries(const std::string& path) {
@@ -96,8 +120,8 @@ py::dict readAnswers(const std::string& path) {
     py::dict d;
     d["window"] = r.params.windowLength;
     d["shift"] = r.params.windowShift;
-    d["tini"] = r.params.Tini;
-    d["tstep"] = r.params.Tstep;
+    d["t0"] = r.params.Tini;
+    d["dt"] = r.params.Tstep;
     d["order"] = r.params.trendOrder;
     d["questions"] = r.questions;
     d["at"] = r.at;
@@ -106,19 +130,34 @@ py::dict readAnswers(const std::string& path) {
     return d;
 }
 
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+std::span<const double> values(const DoubleArray& a) { return {a.data(), static_cast<std::size_t>(a.size())}; }
+
 // The rows as the program writes them into a result file: 55 characters and CR LF each.
-py::bytes formatRows(FloatArray time, FloatArray spectral, FloatArray hurst,
-                     py::array_t<std::int32_t, py::array::c_style | py::array::forcecast> moments) {
-    const py::ssize_t n = time.size();
-    if (spectral.size() != n || hurst.size() != n || moments.size() != n)
-        throw api::ArgumentError("the four columns have different lengths");
-    std::string text;
-    text.reserve(static_cast<std::size_t>(n) * 57);
-    for (py::ssize_t i = 0; i < n; ++i) {
-        text += textio::resultRowText(time.data()[i], spectral.data()[i], hurst.data()[i], moments.data()[i]);
-        text += "\r\n";
+py::bytes formatRows(DoubleArray time, DoubleArray spectral, DoubleArray hurst, DoubleArray moments) {
+    std::string rows;
+    for (const std::string& row : api::formatRows(values(time), values(spectral), values(hurst), values(moments), 0)) {
+        rows += row;
+        rows += "\r\n";
     }
-    return py::bytes(text);
+    return py::bytes(rows);
+}
+
+// A FileError as Python's OSError of the matching kind, with errno, strerror and filename.
+void raiseFileError(const api::FileError& e) {
+    int number = EIO;
+    PyObject* kind = PyExc_OSError;
+    switch (e.number()) {
+        case textio::diagnostic::kFileNotFound: number = ENOENT, kind = PyExc_FileNotFoundError; break;
+        case textio::diagnostic::kAccessDenied: number = EACCES, kind = PyExc_PermissionError; break;
+        case textio::diagnostic::kBadFileName: number = EINVAL; break;
+        case textio::diagnostic::kTooManyOpenFiles: number = EMFILE; break;
+        default: break;
+    }
+    // As open() raises it: str(error) is "[Errno N] <action>: <reason>: '<path>'".
+    const py::object error = py::reinterpret_borrow<py::object>(kind)(number, e.textWithoutPath(), e.path());
+    PyErr_SetObject(kind, error.ptr());
 }
 
 }  // namespace
@@ -131,7 +170,7 @@ PYBIND11_MODULE(_core, m) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const api::FileError& e) {
-            PyErr_SetString(e.number() == textio::diagnostic::kFileNotFound ? PyExc_FileNotFoundError : PyExc_OSError, e.what());
+            raiseFileError(e);
         } catch (const textio::RunEnded& e) {
             PyErr_SetString(PyExc_RuntimeError, e.what());
         }
@@ -146,8 +185,11 @@ PYBIND11_MODULE(_core, m) {
           "A file of answers read by the program's dialogue: the questions put and the values it runs with.");
     m.def("format_rows", &formatRows, py::arg("time"), py::arg("spectral"), py::arg("hurst"), py::arg("moments"),
           "The program's result rows of the four columns, CR LF each, as bytes.");
-    m.def("result_row_length", [] { return textio::resultRowText(0.0f, 0.0f, 0.0f, 0).size(); },
-          "Characters of a result row, line end excluded.");
+    m.def("result_row_length", &api::resultRowLength, "Characters of a result row, line end excluded.");
+    m.def("schema", &schema, "The estimate's columns, attributes and arguments (name, type, doc).");
+    m.def("renamed_value", &renamedValue, py::arg("argument"), py::arg("value"),
+          "(current name, warning) for a value taken under an old name, else None.");
+    m.attr("VERSION") = QX_VERSION;
     m.def("list_entry_width", [] { return textio::kListEntryWidth; },
           "Characters of a list line that make its entry.");
     m.def("kernel_paths", &api::kernelPathNames, "The kernel paths this processor runs.");

@@ -41,9 +41,17 @@ def result_name(entry):
     return RESULT_PREFIX + entry + RESULT_SUFFIX
 
 
+INT32_RANGE = (-2**31, 2**31 - 1)  # the vanishing moments the program holds
+_ESCAPES = {"\\": "\\\\", "'": "\\'", "\t": "\\t", "\r": "\\r", "\n": "\\n"}
+
+
 def _shown(text, limit=40):
-    """A piece of a line for a message: quoted, cut at limit characters."""
-    return repr(text if len(text) <= limit else text[:limit] + "...")
+    """A piece of a line for a message: cut at limit characters, in single quotes, with \\, ',
+    tab, CR and LF escaped by a backslash and other control characters as \\xHH (the R package
+    shows it alike)."""
+    if len(text) > limit:
+        text = text[:limit] + "..."
+    return "'" + "".join(_ESCAPES.get(c, c if " " <= c <= "~" else f"\\x{ord(c):02x}") for c in text) + "'"
 
 
 def parse_row(text):
@@ -66,7 +74,11 @@ def parse_row(text):
             if not match:
                 raise ValueError(f"{where}: expected an integer right-aligned in {width} "
                                  f"characters, found {_shown(piece)}")
-            values.append(int(match.group(1)))
+            value = int(match.group(1))
+            if not INT32_RANGE[0] <= value <= INT32_RANGE[1]:
+                raise ValueError(f"{where}: expected an integer from {INT32_RANGE[0]} to {INT32_RANGE[1]}, "
+                                 f"found {_shown(piece)}")
+            values.append(value)
         else:
             match = _FLOAT.match(piece)
             if not match:
@@ -80,17 +92,16 @@ def parse_row(text):
 def parse_line(raw):
     """The values of one line of a result file given as bytes, line end included. Rows end with
     CR LF; LF alone (a file converted to Unix line ends) and a last row without a line end are
-    read too. Raises ValueError as parse_row does."""
+    read too. Raises ValueError as parse_row does, and for a byte that is not plain text (NUL or
+    above 0x7f)."""
     if raw.endswith(b"\n"):
         raw = raw[:-1]
     if raw.endswith(b"\r"):
         raw = raw[:-1]
-    try:
-        text = raw.decode("ascii")
-    except UnicodeDecodeError as e:
-        raise ValueError(f"expected a result row of plain text, found byte 0x{raw[e.start]:02x} "
-                         f"at column {e.start + 1}") from None
-    return parse_row(text)
+    if not raw.isascii() or b"\0" in raw:
+        bad = next(k for k, byte in enumerate(raw) if byte == 0 or byte > 0x7f)
+        raise ValueError(f"expected a result row of plain text, found byte 0x{raw[bad]:02x} at column {bad + 1}")
+    return parse_row(raw.decode("ascii"))
 
 
 def read_rows(path):
