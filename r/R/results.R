@@ -12,11 +12,53 @@ qx_result_fields <- list(
 qx_row_width <- 55L
 qx_float_field <- "^ *(-?([0-9]+\\.[0-9]*|\\.[0-9]+)(E[+-][0-9]{2,3})?|NaN|Infinity|-Infinity) *$"
 qx_integer_field <- "^ *-?[0-9]+ *$"
+qx_int32_range <- c(-2147483648, 2147483647)
 
-# A piece of a line for a message: quoted, cut at 40 characters.
+# A piece of a line for a message: cut at 40 characters, in single quotes, with \\, ', tab, CR
+# and LF escaped by a backslash and other control characters as \xHH (the Python module shows
+# it alike).
 qx_quoted <- function(text, limit = 40L) {
   if (nchar(text) > limit) text <- paste0(substr(text, 1L, limit), "...")
-  encodeString(text, quote = "'")
+  codes <- utf8ToInt(text)
+  shown <- vapply(codes, function(code) {
+    switch(as.character(code), "92" = "\\\\", "39" = "\\'", "9" = "\\t", "13" = "\\r", "10" = "\\n",
+           if (code < 32L || code > 126L) sprintf("\\x%02x", code) else intToUtf8(code))
+  }, "")
+  paste0("'", paste(shown, collapse = ""), "'")
+}
+
+# The first fault of one line (without its line end, as raw bytes), or NULL for a result row.
+# The checks run in the order of tools/plot-results and the Python module: plain text, the
+# row's length, then the fields from left to right.
+qx_row_fault <- function(bytes) {
+  bad <- which(bytes == as.raw(0) | bytes > as.raw(0x7f))
+  if (length(bad) > 0L)
+    return(sprintf("expected a result row of plain text, found byte 0x%s at column %d",
+                   as.character(bytes[bad[1L]]), bad[1L]))
+  line <- rawToChar(bytes)
+  if (length(bytes) != qx_row_width)
+    return(sprintf(paste("expected a row of %d characters (time mark, spectral exponent and Hurst exponent",
+                         "in fields of 15 characters, vanishing moments in a field of 10), found %d",
+                         "characters: %s"), qx_row_width, length(bytes), qx_quoted(line)))
+  for (field in qx_result_fields) {
+    cell <- substr(line, field$first, field$last)
+    where <- sprintf("columns %d-%d (%s)", field$first, field$last, field$name)
+    width <- field$last - field$first + 1L
+    if (field$name != "vanishing moments") {
+      if (!grepl(qx_float_field, cell))
+        return(sprintf("%s: expected a number, NaN, Infinity or -Infinity right-aligned in %d characters, found %s",
+                       where, width, qx_quoted(cell)))
+    } else if (!grepl(qx_integer_field, cell)) {
+      return(sprintf("%s: expected an integer right-aligned in %d characters, found %s", where, width,
+                     qx_quoted(cell)))
+    } else {
+      value <- as.numeric(cell)
+      if (value < qx_int32_range[1L] || value > qx_int32_range[2L])
+        return(sprintf("%s: expected an integer from %.0f to %.0f, found %s", where, qx_int32_range[1L],
+                       qx_int32_range[2L], qx_quoted(cell)))
+    }
+  }
+  NULL
 }
 
 qx_read_results <- function(path) {
@@ -28,55 +70,46 @@ qx_read_results <- function(path) {
   if (dir.exists(path)) fail("", "a folder, not a result file")
   size <- file.size(path)
   bytes <- tryCatch(readBin(path, "raw", n = size),
-                    error = function(e) fail("", paste("cannot read it:", conditionMessage(e))))
-  if (length(bytes) != size) fail("", "cannot read it whole")
+                    error = function(e) qx_stop("file", sprintf("%s: cannot read it: %s", path, conditionMessage(e)),
+                                                call))
+  if (length(bytes) != size) qx_stop("file", sprintf("%s: cannot read it whole", path), call)
 
-  line_ends <- which(bytes == as.raw(0x0a))
-  bad <- which(bytes == as.raw(0) | bytes > as.raw(0x7f))
-  if (length(bad) > 0L) {
-    at <- bad[1L]
-    line <- sum(line_ends < at) + 1L
-    line_start <- if (line == 1L) 1L else line_ends[line - 1L] + 1L
-    fail(sprintf(", line %d", line),
-         sprintf("expected a result row of plain text, found byte 0x%s at column %d",
-                 as.character(bytes[at]), at - line_start + 1L))
+  # Lines split at LF; a CR before it is the line end's, and a last line may lack its end.
+  ends <- which(bytes == as.raw(0x0a))
+  starts <- c(1L, ends + 1L)
+  stops <- c(ends - 1L, length(bytes))
+  if (starts[length(starts)] > length(bytes)) {
+    starts <- starts[-length(starts)]
+    stops <- stops[-length(stops)]
   }
-  text <- rawToChar(bytes)
-  lines <- if (nzchar(text)) strsplit(text, "\n", fixed = TRUE)[[1L]] else character()
-  lines <- sub("\r$", "", lines)
-
-  width <- nchar(lines)
-  wrong <- which(width != qx_row_width)
-  if (length(wrong) > 0L) {
-    k <- wrong[1L]
-    fail(sprintf(", line %d", k),
-         sprintf(paste("expected a row of %d characters (time mark, spectral exponent and Hurst exponent",
-                       "in fields of 15 characters, vanishing moments in a field of 10), found %d",
-                       "characters: %s"), qx_row_width, width[k], qx_quoted(lines[k])))
+  crlf <- stops >= starts & bytes[pmax(stops, 1L)] == as.raw(0x0d)
+  stops[crlf] <- stops[crlf] - 1L
+  lines <- character(length(starts))
+  # Rows as the program writes them go through at once; any other line is looked at alone.
+  plain <- all(bytes != as.raw(0) & bytes <= as.raw(0x7f))
+  if (plain && length(starts) > 0L) {
+    text <- strsplit(rawToChar(bytes), "\n", fixed = TRUE)[[1L]]
+    lines <- sub("\r$", "", text[seq_along(starts)])
   }
-  values <- lapply(qx_result_fields, function(field) {
-    cells <- substr(lines, field$first, field$last)
-    integer_field <- field$name == "vanishing moments"
-    ok <- grepl(if (integer_field) qx_integer_field else qx_float_field, cells)
-    whole <- suppressWarnings(as.numeric(cells))
-    if (integer_field) ok <- ok & abs(whole) <= .Machine$integer.max
-    if (!all(ok)) {
-      k <- which(!ok)[1L]
-      what <- if (integer_field) "an integer" else "a number, NaN, Infinity or -Infinity"
-      fail(sprintf(", line %d", k),
-           sprintf("columns %d-%d (%s): expected %s right-aligned in %d characters, found %s",
-                   field$first, field$last, field$name, what, field$last - field$first + 1L,
-                   qx_quoted(cells[k])))
-    }
-    if (integer_field) as.integer(whole) else whole
-  })
-  frame <- data.frame(time = values[[1L]], spectral = values[[2L]], hurst = values[[3L]],
-                      moments = values[[4L]])
+  cells <- lapply(qx_result_fields, function(field) substr(lines, field$first, field$last))
+  fine <- plain & nchar(lines) == qx_row_width &
+    grepl(qx_float_field, cells[[1L]]) & grepl(qx_float_field, cells[[2L]]) & grepl(qx_float_field, cells[[3L]]) &
+    grepl(qx_integer_field, cells[[4L]])
+  moments <- suppressWarnings(as.numeric(cells[[4L]]))
+  fine <- fine & !is.na(moments) & moments >= qx_int32_range[1L] & moments <= qx_int32_range[2L]
+  for (k in which(!fine)) {
+    fault <- qx_row_fault(bytes[seq.int(starts[k], length.out = max(0L, stops[k] - starts[k] + 1L))])
+    if (!is.null(fault)) fail(sprintf(", line %d", k), fault)
+  }
+  frame <- data.frame(time = as.numeric(cells[[1L]]), spectral = as.numeric(cells[[2L]]),
+                      hurst = as.numeric(cells[[3L]]), moments = as.integer(moments))
   attr(frame, "path") <- path
   class(frame) <- c("qx_results", "data.frame")
   frame
 }
 
+# The rules on the columns and the row format are the library's (api/result_rows.h); the types
+# are checked here.
 qx_format_rows <- function(time, spectral, hurst, moments) {
   call <- sys.call()
   columns <- list(time = time, spectral = spectral, hurst = hurst, moments = moments)
@@ -84,14 +117,5 @@ qx_format_rows <- function(time, spectral, hurst, moments) {
     if (!is.numeric(columns[[name]]))
       qx_stop("argument", sprintf("%s is of class %s: the columns are numeric", name,
                                   paste(class(columns[[name]]), collapse = "/")), call)
-  lengths <- vapply(columns, length, 0L)
-  if (any(lengths != lengths[1L]))
-    qx_stop("argument", sprintf("the four columns have different lengths (%s)",
-                                paste(names(columns), lengths, sep = " ", collapse = ", ")), call)
-  m <- as.double(moments)
-  bad <- which(is.na(m) | m != trunc(m) | abs(m) > .Machine$integer.max)
-  if (length(bad) > 0L)
-    qx_stop("argument", sprintf("moments[%d] = %s: the vanishing moments are whole numbers", bad[1L],
-                                qx_shown(moments[bad[1L]])), call)
-  qx_checked(qx_core_format_rows(as.double(time), as.double(spectral), as.double(hurst), m), call)
+  qx_checked(qx_core_format_rows(as.double(time), as.double(spectral), as.double(hurst), as.double(moments)), call)
 }

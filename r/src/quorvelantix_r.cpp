@@ -1,5 +1,5 @@
-// The compiled part of the R package: the estimator library, the series reader, the program's
-// row format and the kernel path, on R vectors. The R functions in R/ check the arguments' types
+// The compiled part of the R package: the estimator library, its schema, the series reader, the
+// program's row format and the kernel path, on R vectors. The R functions in R/ check the arguments' types
 // and call these. No C++ exception leaves this file: every failure comes back as a one-element
 // character vector of class "qx_failure" (its attribute "kind" says which failure) that the R
 // side turns into an R error, and the text layer runs in host mode, so nothing here ends R.
@@ -9,14 +9,20 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "api/estimate.h"
 #include "api/kernel_paths.h"
+#include "api/result_rows.h"
+#include "api/schema.h"
 #include "api/series_reader.h"
-#include "textio/formats.h"
+#include "textio/diagnostic_numbers.h"
 #include "textio/host_mode.h"
 
 #if defined(__FAST_MATH__)
@@ -42,7 +48,7 @@ SEXP guarded(Work&& work) {
     } catch (const api::ArgumentError& e) {
         return failure("argument", e.what());
     } catch (const api::FileError& e) {
-        return failure(e.number() == 602 ? "missing_file" : "file", e.what());
+        return failure(e.number() == textio::diagnostic::kFileNotFound ? "missing_file" : "file", e.what());
     } catch (const textio::RunEnded& e) {
         return failure("run", e.what());
     } catch (const std::bad_alloc&) {
@@ -59,10 +65,16 @@ Rcpp::NumericVector doubles(const std::vector<T>& values) {
     return Rcpp::NumericVector(values.begin(), values.end());
 }
 
+// A column as R holds it: 32-bit integers as integer, every other type as double.
 template <class T>
-Rcpp::IntegerVector integers(const std::vector<T>& values) {
-    return Rcpp::IntegerVector(values.begin(), values.end());
+SEXP rColumn(const std::vector<T>& values) {
+    if constexpr (std::is_same_v<T, std::int32_t>)
+        return Rcpp::IntegerVector(values.begin(), values.end());
+    else
+        return doubles(values);
 }
+
+Rcpp::CharacterVector strings(const std::vector<std::string>& values) { return Rcpp::wrap(values); }
 
 }  // namespace
 
@@ -92,18 +104,64 @@ SEXP qx_core_estimate(Rcpp::NumericVector x, double window, double shift, double
         const api::EstimateResult r = api::estimate(samples, o);
 
         const auto rows = static_cast<int>(r.rows());
-        Rcpp::NumericMatrix energy(rows, r.levels);
+        Rcpp::NumericMatrix energy(rows, r.levelsUsed);
         for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < r.levels; ++j)
-                energy(i, j) = r.levelLog2Energy[static_cast<std::size_t>(i) * r.levels + j];
+            for (int j = 0; j < r.levelsUsed; ++j)
+                energy(i, j) = r.levelLog2Energy[static_cast<std::size_t>(i) * r.levelsUsed + j];
+        Rcpp::List columns;
+        for (const api::Column& column : api::columns())
+            columns.push_back(std::visit([&](auto values) { return rColumn(r.*values); }, column.values),
+                              std::string(column.name));
+        return Rcpp::List::create(Rcpp::Named("levels_used") = r.levelsUsed, Rcpp::Named("columns") = columns,
+                                  Rcpp::Named("level_log2_energy") = energy);
+    });
+}
+
+// One field of every entry of a schema table, as a character vector.
+template <class Entries, class Field>
+Rcpp::CharacterVector textOf(const Entries& entries, Field field) {
+    Rcpp::CharacterVector values;
+    for (const auto& e : entries) values.push_back(std::string(field(e)));
+    return values;
+}
+
+// The schema as three data frames' columns: columns (name, type, index, doc), attributes (name,
+// type, shape, doc), arguments (name, kind, default, doc).
+// [[Rcpp::export]]
+SEXP qx_core_schema() {
+    return guarded([]() -> SEXP {
+        const auto name = [](const auto& e) { return e.name; };
+        const auto doc = [](const auto& e) { return e.doc; };
+        const auto columns = api::columns();
+        Rcpp::LogicalVector index;
+        for (const api::Column& c : columns) index.push_back(c.index);
+        const auto attributes = api::attributes();
+        const auto& arguments = api::arguments();
         return Rcpp::List::create(
-            Rcpp::Named("levels") = r.levels, Rcpp::Named("time") = doubles(r.time),
-            Rcpp::Named("spectral") = doubles(r.spectral), Rcpp::Named("hurst") = doubles(r.hurst),
-            Rcpp::Named("moments") = integers(r.moments), Rcpp::Named("time_exact") = doubles(r.timeExact),
-            Rcpp::Named("wavelet") = integers(r.wavelet), Rcpp::Named("wavelet_used") = integers(r.decomposition),
-            Rcpp::Named("level_log2_energy") = energy, Rcpp::Named("slope_stderr") = doubles(r.slopeStderr),
-            Rcpp::Named("r2") = doubles(r.r2), Rcpp::Named("segment") = doubles(r.segment),
-            Rcpp::Named("first_sample") = doubles(r.firstSample));
+            Rcpp::Named("columns") = Rcpp::List::create(
+                Rcpp::Named("name") = textOf(columns, name),
+                Rcpp::Named("type") = textOf(columns, [](const api::Column& c) { return api::typeName(c.values); }),
+                Rcpp::Named("index") = index, Rcpp::Named("doc") = textOf(columns, doc)),
+            Rcpp::Named("attributes") = Rcpp::List::create(
+                Rcpp::Named("name") = textOf(attributes, name),
+                Rcpp::Named("type") = textOf(attributes, [](const api::Attribute& a) { return a.type; }),
+                Rcpp::Named("shape") = textOf(attributes, [](const api::Attribute& a) { return a.shape; }),
+                Rcpp::Named("doc") = textOf(attributes, doc)),
+            Rcpp::Named("arguments") = Rcpp::List::create(
+                Rcpp::Named("name") = textOf(arguments, name),
+                Rcpp::Named("kind") = textOf(arguments, [](const api::Argument& a) { return a.kind; }),
+                Rcpp::Named("default") = textOf(arguments, [](const api::Argument& a) { return a.defaultValue; }),
+                Rcpp::Named("doc") = textOf(arguments, doc)));
+    });
+}
+
+// list(now, warning) for a value taken under an old name, NULL for a current one.
+// [[Rcpp::export]]
+SEXP qx_core_renamed_value(std::string argument, std::string value) {
+    return guarded([&]() -> SEXP {
+        const std::optional<api::Renamed> renamed = api::renamedValue(argument, value);
+        if (!renamed) return R_NilValue;
+        return Rcpp::List::create(Rcpp::Named("now") = renamed->now, Rcpp::Named("warning") = renamed->warning);
     });
 }
 
@@ -124,16 +182,15 @@ SEXP qx_core_read_series(std::string path) {
 }
 
 // The rows as the program writes them into a result file, one 55-character string each (the
-// file ends each with CR LF). The columns are of equal length, moments whole and not NA.
+// file ends each with CR LF); the rules on the columns are the library's (api/result_rows.h).
 // [[Rcpp::export]]
 SEXP qx_core_format_rows(Rcpp::NumericVector time, Rcpp::NumericVector spectral, Rcpp::NumericVector hurst,
                          Rcpp::NumericVector moments) {
     return guarded([&]() -> SEXP {
-        Rcpp::CharacterVector rows(time.size());
-        for (R_xlen_t i = 0; i < time.size(); ++i)
-            rows[i] = textio::resultRowText(static_cast<float>(time[i]), static_cast<float>(spectral[i]),
-                                            static_cast<float>(hurst[i]), static_cast<std::int32_t>(moments[i]));
-        return rows;
+        const auto span = [](Rcpp::NumericVector& v) {
+            return std::span<const double>(v.begin(), static_cast<std::size_t>(v.size()));
+        };
+        return strings(api::formatRows(span(time), span(spectral), span(hurst), span(moments), kRIndexBase));
     });
 }
 
