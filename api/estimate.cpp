@@ -86,6 +86,10 @@ std::string valueText(double x) {
     return ec == std::errc{} ? std::string(text, end) : std::string("?");
 }
 
+std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t shift) {
+    return length >= window ? (length - window) / shift + 1 : 0;
+}
+
 Gaps gapsNamed(const std::string& name) {
     if (name == "refuse") return Gaps::Refuse;
     if (name == "split") return Gaps::Split;
@@ -174,7 +178,7 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
     std::int64_t rows = 0;
     for (std::size_t s = 0; s < runs.size(); ++s) {
         const std::int64_t length = runs[s].second - runs[s].first;
-        const std::int64_t count = length >= o.window ? (length - o.window) / o.shift + 1 : 0;
+        const std::int64_t count = windowCount(length, o.window, o.shift);
         if (count > 0) blocks.push_back(Block{runs[s].first, rows, count, static_cast<std::int64_t>(s)});
         rows += count;
     }

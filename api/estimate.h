@@ -66,6 +66,10 @@ struct EstimateResult {
     std::size_t rows() const { return time.size(); }
 };
 
+// Windows of `window` samples moved by `shift` that fit in `length` samples (0 when none fits):
+// the program's count for a series of that length.
+std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t shift);
+
 // The argument rules, checked before any work; throws ArgumentError.
 void checkOptions(const EstimateOptions& options);
 

@@ -20,6 +20,8 @@
 #include "api/result_rows.h"
 #include "api/schema.h"
 #include "api/series_reader.h"
+#include "driver/run_parameters.h"
+#include "driver/window_estimate.h"
 #include "textio/diagnostic_numbers.h"
 #include "textio/formats.h"
 #include "textio/host_mode.h"
@@ -190,6 +192,18 @@ PYBIND11_MODULE(_core, m) {
     m.def("renamed_value", &renamedValue, py::arg("argument"), py::arg("value"),
           "(current name, warning) for a value taken under an old name, else None.");
     m.attr("VERSION") = QX_VERSION;
+    m.attr("WINDOW_MIN") = kShortestWindow;
+    m.attr("WINDOW_MAX") = kLongestWindow;
+    m.attr("ORDER_MIN") = kLowestOrder;
+    m.attr("ORDER_MAX") = kHighestOrder;
+    m.def("window_count", &api::windowCount, py::arg("length"), py::arg("window"), py::arg("shift"),
+          "Windows that fit in a series of that length, as the program counts them.");
+    m.def("time_mark",
+          [](std::int32_t sample, double t0, double dt) {
+              return timeMark(sample, 0, static_cast<float>(t0), static_cast<float>(dt));
+          },
+          py::arg("sample"), py::arg("t0"), py::arg("dt"),
+          "The program's time mark of a sample numbered from 1, on the float32 values of t0 and dt.");
     m.def("list_entry_width", [] { return textio::kListEntryWidth; },
           "Characters of a list line that make its entry.");
     m.def("kernel_paths", &api::kernelPathNames, "The kernel paths this processor runs.");

@@ -38,9 +38,17 @@ from . import _core, layout
 
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
+           "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
            "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "__version__"]
 
 __version__: str = _core.VERSION
+
+# The bounds of the answers the program takes (its dialogue raises a shorter window to
+# WINDOW_MIN and clamps the order; estimate refuses what lies outside).
+WINDOW_MIN: int = _core.WINDOW_MIN
+WINDOW_MAX: int = _core.WINDOW_MAX
+ORDER_MIN: int = _core.ORDER_MIN
+ORDER_MAX: int = _core.ORDER_MAX
 
 # The estimate's schema, declared once in the library (api/schema.cpp).
 Column = namedtuple("Column", "name dtype index doc")
@@ -501,6 +509,58 @@ def format_rows(time, spectral, hurst, moments) -> str:
             raise ArgumentTypeError(f"{name} holds {array.dtype} values: the columns are numeric")
         columns.append(array.astype(np.float64, copy=False).ravel())
     return _core.format_rows(*columns).decode("ascii")
+
+
+def window_count(length: int, window: int, shift: int) -> int:
+    """The number of windows the program analyses in a series.
+
+    Parameters
+    ----------
+    length : int
+        Samples in the series.
+    window, shift : int
+        Samples per window and samples the window moves per step (shift at least 1).
+
+    Returns
+    -------
+    int
+        Windows that fit, 0 when the series is shorter than one window; the samples at the end
+        that do not fill another shift are not analysed.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.window_count(7980, 256, 16), qx.window_count(100, 256, 16)
+    (483, 0)
+    """
+    return _core.window_count(length, window, shift)
+
+
+def time_mark(sample: int, t0: float, dt: float) -> float:
+    """The time mark of a sample as the program computes it: t0 + (sample - 1) * dt on the
+    float32 values of t0 and dt, in double, rounded once to float32.
+
+    Parameters
+    ----------
+    sample : int
+        The sample's number, counted from 1 (a window's mark is that of its last sample).
+    t0, dt : float
+        The time mark of the first sample and the time step.
+
+    Returns
+    -------
+    float
+        A float32 value, held in a Python float.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.time_mark(256, -6000.0, 1.0)
+    -5745.0
+    >>> qx.time_mark(2, 2451545.0, 0.1)   # the float32 mark loses the step
+    2451545.0
+    """
+    return _core.time_mark(sample, t0, dt)
 
 
 def kernel_paths() -> list[str]:

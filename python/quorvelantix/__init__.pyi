@@ -13,12 +13,17 @@ from . import layout as layout
 
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
+           "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
            "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "__version__"]
 
 _Path = Union[str, PathLike[str]]
 _Whole = Union[SupportsIndex, float]
 
 __version__: str
+WINDOW_MIN: int
+WINDOW_MAX: int
+ORDER_MIN: int
+ORDER_MAX: int
 
 class Column(NamedTuple):
     name: str
@@ -103,6 +108,8 @@ def read_answers(path: _Path) -> AnswersFile: ...
 def read_results(path: _Path) -> pd.DataFrame: ...
 def format_rows(time: npt.ArrayLike, spectral: npt.ArrayLike, hurst: npt.ArrayLike,
                 moments: npt.ArrayLike) -> str: ...
+def window_count(length: int, window: int, shift: int) -> int: ...
+def time_mark(sample: int, t0: float, dt: float) -> float: ...
 def kernel_paths() -> list[str]: ...
 def kernel_path() -> str: ...
 def select_kernel_path(name: str) -> None: ...

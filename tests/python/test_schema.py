@@ -105,6 +105,22 @@ def test_docs_table_lists_the_schema():
     assert sorted(named) == sorted(SCHEMA_NAMES), page
 
 
+@pytest.mark.parametrize("length,window,shift,t0,dt", [
+    (700, 64, 1, 0.0, 1.0), (700, 100, 7, -3.5, 0.25), (700, 700, 1, 2451545.0, 0.1), (699, 700, 1, 0.0, 1.0)])
+def test_rules_for_the_tools_are_the_estimators(length, window, shift, t0, dt):
+    """window_count, time_mark and the bounds, which the tools take from the module, are those
+    estimate applies."""
+    r = qx.estimate(random_walk(8, length), window, shift, t0=t0, dt=dt)
+    assert len(r) == qx.window_count(length, window, shift)
+    marks = [qx.time_mark(first + window, t0, dt) for first in r.first_sample.tolist()]
+    assert np.array_equal(np.array(marks, np.float32), r.time)
+    for name, low, high in (("window", qx.WINDOW_MIN, qx.WINDOW_MAX), ("order", qx.ORDER_MIN, qx.ORDER_MAX)):
+        arguments = {"window": 64, "order": 1}
+        for outside in (low - 1, high + 1):
+            with pytest.raises(ValueError, match=f"^{name} = {outside}: "):
+                qx.estimate(random_walk(8, 100), **{**arguments, name: outside})
+
+
 def test_one_version():
     with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
         cmake = re.search(r"project\(quorvelantix\s+VERSION\s+([0-9.]+)", f.read()).group(1)
