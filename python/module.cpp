@@ -1,6 +1,6 @@
 // The compiled part of the Python module: the estimator library, its schema, the series reader,
 // the program's row format and the kernel path, on numpy arrays. The work runs without the GIL.
-// Every failure becomes a Python exception: ArgumentError -> ValueError, no memory ->
+// Every failure becomes a Python exception: ArgumentError and ResultRowError -> ValueError, no memory ->
 // MemoryError, a file that cannot be opened or read -> FileNotFoundError or OSError with errno
 // and filename; the text layer runs in host mode, so nothing here ends the interpreter.
 #include <pybind11/numpy.h>
@@ -17,6 +17,7 @@
 #include "api/answers_reader.h"
 #include "api/estimate.h"
 #include "api/kernel_paths.h"
+#include "api/result_reader.h"
 #include "api/result_rows.h"
 #include "api/schema.h"
 #include "api/series_reader.h"
@@ -146,6 +147,23 @@ py::bytes formatRows(DoubleArray time, DoubleArray spectral, DoubleArray hurst, 
     return py::bytes(rows);
 }
 
+// A result file's bytes read back: the four columns (time, spectral, hurst in double, moments);
+// ResultRowError -> ValueError.
+py::dict parseRows(const py::bytes& data, const std::string& path) {
+    const std::string_view bytes = data;
+    api::ResultRows r;
+    {
+        const py::gil_scoped_release released;
+        r = api::parseResultRows(bytes, path);
+    }
+    py::dict d;
+    d["time"] = toArray(std::move(r.time));
+    d["spectral"] = toArray(std::move(r.spectral));
+    d["hurst"] = toArray(std::move(r.hurst));
+    d["moments"] = toArray(std::move(r.moments));
+    return d;
+}
+
 // A FileError as Python's OSError of the matching kind, with errno, strerror and filename.
 void raiseFileError(const api::FileError& e) {
     int number = EIO;
@@ -187,6 +205,8 @@ PYBIND11_MODULE(_core, m) {
           "A file of answers read by the program's dialogue: the questions put and the values it runs with.");
     m.def("format_rows", &formatRows, py::arg("time"), py::arg("spectral"), py::arg("hurst"), py::arg("moments"),
           "The program's result rows of the four columns, CR LF each, as bytes.");
+    m.def("parse_rows", &parseRows, py::arg("data"), py::arg("path"),
+          "A result file's bytes read back strictly as four columns; ValueError names the line.");
     m.def("result_row_length", &api::resultRowLength, "Characters of a result row, line end excluded.");
     m.def("schema", &schema, "The estimate's columns, attributes and arguments (name, type, doc).");
     m.def("renamed_value", &renamedValue, py::arg("argument"), py::arg("value"),

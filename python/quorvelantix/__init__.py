@@ -460,12 +460,12 @@ def read_results(path):
     """
     import pandas as pd
 
-    rows = layout.read_rows(path)
-    columns = {}
-    for k, field in enumerate(layout.FIELDS):
-        kind = np.int32 if field.column == "moments" else np.float32
-        columns[field.column] = np.array([row[k] for row in rows], dtype=kind)
-    return pd.DataFrame(columns)
+    with open(path, "rb") as f:
+        data = f.read()
+    columns = _core.parse_rows(data, str(path))  # the library's reader, the R package's too
+    with np.errstate(over="ignore"):  # a value beyond the float32 range is infinite there
+        return pd.DataFrame({name: values if name == "moments" else values.astype(np.float32)
+                             for name, values in columns.items()})
 
 
 def format_rows(time, spectral, hurst, moments) -> str:

@@ -8,7 +8,10 @@ ROW_LENGTH (55) characters, then CR LF. A list entry is the first LIST_ENTRY_WID
 of its line.
 
 Standard library only, and nothing from the compiled part of the package: the tools in tools/
-load this file by its path in the source tree.
+load this file by its path in the source tree. Its reader of rows (parse_row, parse_line,
+read_rows) is for them; the package's read_results and the R package read with the library's
+(api/result_reader), and tests/host_cases holds the cases that keep the two alike, messages
+included.
 """
 
 import math

@@ -19,6 +19,7 @@
 
 #include "api/estimate.h"
 #include "api/kernel_paths.h"
+#include "api/result_reader.h"
 #include "api/result_rows.h"
 #include "api/schema.h"
 #include "api/series_reader.h"
@@ -45,6 +46,8 @@ template <class Work>
 SEXP guarded(Work&& work) {
     try {
         return work();
+    } catch (const api::ResultRowError& e) {
+        return failure("results", e.what());
     } catch (const api::ArgumentError& e) {
         return failure("argument", e.what());
     } catch (const api::FileError& e) {
@@ -191,6 +194,18 @@ SEXP qx_core_format_rows(Rcpp::NumericVector time, Rcpp::NumericVector spectral,
             return std::span<const double>(v.begin(), static_cast<std::size_t>(v.size()));
         };
         return strings(api::formatRows(span(time), span(spectral), span(hurst), span(moments), kRIndexBase));
+    });
+}
+
+// A result file's bytes read back strictly (api/result_reader.h): the four columns, the values
+// as the file shows them.
+// [[Rcpp::export]]
+SEXP qx_core_parse_rows(Rcpp::RawVector bytes, std::string path) {
+    return guarded([&]() -> SEXP {
+        const api::ResultRows r = api::parseResultRows(
+            std::string_view(reinterpret_cast<const char*>(RAW(bytes)), static_cast<std::size_t>(bytes.size())), path);
+        return Rcpp::List::create(Rcpp::Named("time") = doubles(r.time), Rcpp::Named("spectral") = doubles(r.spectral),
+                                  Rcpp::Named("hurst") = doubles(r.hurst), Rcpp::Named("moments") = rColumn(r.moments));
     });
 }
 
