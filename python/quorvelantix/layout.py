@@ -38,7 +38,23 @@ _NON_FINITE = {"NaN": math.nan, "Infinity": math.inf, "-Infinity": -math.inf}
 
 
 def result_name(entry):
-    """The result file's name for a list entry (str, or bytes for a name in bytes)."""
+    """The result file's name for a list entry.
+
+    Parameters
+    ----------
+    entry : str or bytes
+        The list entry (a name in bytes gives bytes).
+
+    Returns
+    -------
+    str or bytes
+        RESULT_PREFIX + entry + RESULT_SUFFIX.
+
+    Examples
+    --------
+    >>> result_name("tree.txt"), result_name(b"tree.txt")
+    ('Quorvelantix_tree.txt.dat', b'Quorvelantix_tree.txt.dat')
+    """
     if isinstance(entry, bytes):
         return RESULT_PREFIX.encode() + entry + RESULT_SUFFIX.encode()
     return RESULT_PREFIX + entry + RESULT_SUFFIX
@@ -58,9 +74,32 @@ def _shown(text, limit=40):
 
 
 def parse_row(text):
-    """The four values of one row (text without its line end) as (time, spectral, hurst,
-    moments): floats (NaN, Infinity and -Infinity as float nan and inf) and an int. Raises
-    ValueError saying which field holds what instead of what was expected."""
+    """The four values of one row.
+
+    Parameters
+    ----------
+    text : str
+        The row without its line end.
+
+    Returns
+    -------
+    tuple of (float, float, float, int)
+        time, spectral, hurst (NaN, Infinity and -Infinity as float nan and inf) and moments.
+
+    Raises
+    ------
+    ValueError
+        Which field holds what instead of what was expected.
+
+    Examples
+    --------
+    >>> parse_row("   -5745.00       0.421232            NaN             7")
+    (-5745.0, 0.421232, nan, 7)
+    >>> parse_row("   -5745.00       0.421232            NaN    4294967296")
+    Traceback (most recent call last):
+    ...
+    ValueError: columns 46-55 (vanishing moments): expected an integer from -2147483648 to 2147483647, found '4294967296'
+    """
     if len(text) != ROW_LENGTH:
         float_width, integer_width = (f.last - f.first for f in FIELDS[2:])
         raise ValueError(
@@ -108,9 +147,25 @@ def parse_line(raw):
 
 
 def read_rows(path):
-    """The rows of a result file, in order, as parse_row gives them. Every line must be a row:
-    the first that is not raises ValueError beginning "PATH, line N: ". OSError when the file
-    cannot be read."""
+    """The rows of a result file, in order, as parse_row gives them.
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        The result file.
+
+    Returns
+    -------
+    list of tuple
+        One (time, spectral, hurst, moments) per line.
+
+    Raises
+    ------
+    ValueError
+        For the first line that is not a row, beginning "PATH, line N: ".
+    OSError
+        The file cannot be read.
+    """
     rows = []
     with open(path, "rb") as f:
         for number, raw in enumerate(f, start=1):

@@ -121,6 +121,23 @@ def test_rules_for_the_tools_are_the_estimators(length, window, shift, t0, dt):
                 qx.estimate(random_walk(8, 100), **{**arguments, name: outside})
 
 
+def test_public_docstrings_have_numpydoc_sections():
+    """Parameters for what takes arguments, Returns for what gives a value, Examples everywhere
+    (run by the doctests); a class documents its Attributes."""
+    for name in qx.__all__:
+        thing = getattr(qx, name)
+        if inspect.isfunction(thing):
+            doc = inspect.getdoc(thing)
+            signature = inspect.signature(thing)
+            if signature.parameters:
+                assert "\nParameters\n----------\n" in doc, name
+            if signature.return_annotation not in (None, "None"):
+                assert "\nReturns\n-------\n" in doc, name
+            assert "\nExamples\n--------\n" in doc, name
+        elif inspect.isclass(thing) and not issubclass(thing, Exception):
+            assert "\nAttributes\n----------\n" in inspect.getdoc(thing), name
+
+
 def test_one_version():
     with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
         cmake = re.search(r"project\(quorvelantix\s+VERSION\s+([0-9.]+)", f.read()).group(1)
