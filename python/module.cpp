@@ -1,14 +1,13 @@
 // The compiled part of the Python module: the estimator library, its schema, the series reader,
 // the program's row format and the kernel path, on numpy arrays. The work runs without the GIL.
-// Every failure becomes a Python exception: ArgumentError and ResultRowError -> ValueError, no memory ->
-// MemoryError, a file that cannot be opened or read -> FileNotFoundError or OSError with errno
-// and filename; the text layer runs in host mode, so nothing here ends the interpreter.
+// Every failure becomes a Python exception: ArgumentError and ResultRowError -> ValueError, no
+// memory -> MemoryError, a file that cannot be opened or read -> FileNotFoundError or OSError
+// with errno and filename; the text layer runs in host mode, so nothing here ends the interpreter.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <variant>
@@ -42,6 +41,8 @@ py::array_t<T> toArray(std::vector<T>&& values, std::vector<py::ssize_t> shape =
 
 using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>;
 
+py::str text(std::string_view s) { return py::str(s.data(), s.size()); }
+
 py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double t0, double dt, std::int64_t order,
                   const std::string& gaps, std::int64_t threads) {
     if (x.ndim() != 1) throw api::ArgumentError("x has " + std::to_string(x.ndim()) + " dimensions: a series is 1-D");
@@ -63,14 +64,12 @@ py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double 
     py::dict d;
     d["levels_used"] = r.levelsUsed;
     for (const api::Column& column : api::columns())
-        d[py::str(column.name.data(), column.name.size())] =
+        d[text(column.name)] =
             std::visit([&](auto values) -> py::object { return toArray(std::move(r.*values)); }, column.values);
     d["level_log2_energy"] =
         toArray(std::move(r.levelLog2Energy), {rows, static_cast<py::ssize_t>(r.levelsUsed)});
     return d;
 }
-
-py::str text(std::string_view s) { return py::str(s.data(), s.size()); }
 
 // The schema as plain values: columns (name, type, index, doc), attributes (name, type, shape,
 // doc), arguments (name, kind, default, doc).

@@ -28,6 +28,7 @@ from __future__ import annotations
 
 import operator
 import re
+import textwrap
 import warnings
 from collections import namedtuple
 from dataclasses import FrozenInstanceError, dataclass
@@ -70,7 +71,8 @@ def _with_entries(doc, placeholder, entries, kind_of):
     kind", the meaning below), at that line's indentation; None (python -OO) stays None."""
     def entries_at(match):
         indent = match.group(1)
-        return "".join(f"{indent}{e.name} : {kind_of(e)}\n{indent}    {e.doc}\n" for e in entries)
+        return "".join(f"{indent}{e.name} : {kind_of(e)}\n" + textwrap.fill(
+            e.doc, 96, initial_indent=indent + "    ", subsequent_indent=indent + "    ") + "\n" for e in entries)
     return doc and re.sub(rf"^( *)\{{{placeholder}\}}\n", entries_at, doc, flags=re.M)
 
 
@@ -91,6 +93,7 @@ class Estimate:
     Attributes
     ----------
     {attributes}
+
     Examples
     --------
     >>> import numpy as np, quorvelantix as qx
@@ -184,6 +187,7 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     Parameters
     ----------
     {parameters}
+
     Returns
     -------
     Estimate
