@@ -2,7 +2,10 @@
 // and the old names still taken.
 #include "api/schema.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <type_traits>
 
 #include "driver/run_parameters.h"
 
@@ -60,25 +63,59 @@ std::span<const Column> columns() { return kColumns; }
 std::span<const Attribute> attributes() { return kAttributes; }
 
 const std::vector<Argument>& arguments() {
+    using O = EstimateOptions;
     static const std::vector<Argument> kArguments{
-        {"x", "series", "", "the series: a 1-D sequence of numbers, taken as 32-bit floats as the program holds them"},
-        {"window", "whole number", "",
+        {"x", std::nullopt, "",
+         "the series: a 1-D sequence of numbers, taken as 32-bit floats as the program holds them"},
+        {"window", &O::window, "",
          "samples per window, " + std::to_string(kShortestWindow) + " to " + std::to_string(kLongestWindow)},
-        {"shift", "whole number", "1", "samples the window moves per step, 1 to window"},
-        {"t0", "number", "0", "time mark of the first sample; the rows use its 32-bit float value, which is finite"},
-        {"dt", "number", "1",
-         "time between samples, above zero; the rows use its 32-bit float value, which is finite"},
-        {"order", "whole number", "1",
+        {"shift", &O::shift, "1", "samples the window moves per step, 1 to window"},
+        {"t0", &O::t0, "0", "time mark of the first sample; the rows use its 32-bit float value, which is finite"},
+        {"dt", &O::dt, "1", "time between samples, above zero; the rows use its 32-bit float value, which is finite"},
+        {"order", &O::order, "1",
          "order of the polynomial trend removed from each window, " + std::to_string(kLowestOrder) + " to " +
              std::to_string(kHighestOrder)},
-        {"gaps", "text", "refuse",
+        {"gaps", &O::gaps, "refuse",
          "\"refuse\": a non-finite sample is an error naming its index; \"split\": each run of finite samples is "
          "analysed on its own, rows in order, numbered by segment (\"error\", the old name of \"refuse\", is "
          "taken with a warning)"},
-        {"threads", "whole number", "1",
+        {"threads", &O::threads, "1",
          "the windows are shared among this many threads, at least 1; the rows do not change"},
     };
     return kArguments;
+}
+
+std::string_view kindName(const Argument& argument) {
+    static constexpr std::array<std::string_view, 3> kKinds{"whole number", "number", "text"};
+    static_assert(std::variant_size_v<OptionField> == kKinds.size());
+    return argument.field ? kKinds[argument.field->index()] : "series";
+}
+
+const Argument& argumentNamed(std::string_view name) {
+    const auto& all = arguments();
+    const auto argument = std::find_if(all.begin(), all.end(), [&](const Argument& a) { return a.name == name; });
+    if (argument == all.end()) throw std::invalid_argument("no argument is called " + std::string(name));
+    return *argument;
+}
+
+EstimateOptions optionsFrom(const std::vector<std::pair<std::string, ArgumentValue>>& values) {
+    EstimateOptions o;
+    for (const auto& [name, value] : values) {
+        const Argument& argument = argumentNamed(name);
+        if (!argument.field) throw std::invalid_argument(name + " is not an option");
+        std::visit(
+            [&](auto field) {
+                using Value = std::remove_reference_t<decltype(o.*field)>;
+                if constexpr (std::is_same_v<Value, Gaps>)
+                    o.*field = gapsNamed(std::get<std::string>(value));
+                else if constexpr (std::is_same_v<Value, double>)
+                    o.*field = std::get<double>(value);
+                else
+                    o.*field = std::get<std::int64_t>(value);
+            },
+            *argument.field);
+    }
+    return o;
 }
 
 std::optional<Renamed> renamedValue(std::string_view argument, std::string_view value) {

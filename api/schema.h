@@ -7,7 +7,9 @@
 // Adding a column: a member in EstimateResult filled by estimate(), and one line in columns()
 // (schema.cpp); both hosts then carry it, and their tests name every page that must mention it.
 // Adding an argument: a member in EstimateOptions with its rule in checkOptions, one line in
-// arguments(), and the parameter in each host's function (its tests fail until it is there).
+// arguments() (for a new kind of text, its names in optionsFrom), and the parameter in each
+// host's function with its documentation (the hosts' tests fail until they are there); the hosts
+// pass every argument on by its name, converted by its kind.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,14 +51,34 @@ struct Attribute {
 };
 std::span<const Attribute> attributes();
 
+// Where an argument's value goes in EstimateOptions; the alternative gives the argument's kind.
+using OptionField = std::variant<std::int64_t EstimateOptions::*, double EstimateOptions::*, Gaps EstimateOptions::*>;
+
 struct Argument {
     std::string name;
-    std::string kind;          // "series", "whole number", "number" or "text"
-    std::string defaultValue;  // as text; empty when the argument has none
-    std::string doc;           // what it is and its rule
+    std::optional<OptionField> field;  // none for the series itself
+    std::string defaultValue;          // as text; empty when the argument has none
+    std::string doc;                   // what it is and its rule
 };
 // The arguments of the hosts' estimate functions, in their order.
 const std::vector<Argument>& arguments();
+
+// "series", "whole number", "number" or "text" (a name among choices).
+std::string_view kindName(const Argument& argument);
+
+// The argument of that name; std::invalid_argument for a name that is none (a fault of the
+// host's code).
+const Argument& argumentNamed(std::string_view name);
+
+// A host's value of an argument, converted to its kind by the host: a whole number, a number or
+// a text.
+using ArgumentValue = std::variant<std::int64_t, double, std::string>;
+
+// Options from the hosts' values, taken by the arguments' names (the series excluded). A value
+// not of its argument's kind, or a name that is no option, is a fault of the host's code
+// (std::bad_variant_access, std::invalid_argument); a text is a name among choices, and
+// another name is an ArgumentError.
+EstimateOptions optionsFrom(const std::vector<std::pair<std::string, ArgumentValue>>& values);
 
 // A value an argument still takes under an old name: the hosts take it with a warning (the
 // text) and pass on the current name.

@@ -43,17 +43,22 @@ using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>
 
 py::str text(std::string_view s) { return py::str(s.data(), s.size()); }
 
-py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double t0, double dt, std::int64_t order,
-                  const std::string& gaps, std::int64_t threads) {
+// options: the arguments of estimate but the series, by name, each converted to its kind (an
+// int, a float or a str) by the package.
+py::dict estimate(FloatArray x, const py::dict& options) {
     if (x.ndim() != 1) throw api::ArgumentError("x has " + std::to_string(x.ndim()) + " dimensions: a series is 1-D");
-    api::EstimateOptions o;
-    o.window = window;
-    o.shift = shift;
-    o.t0 = t0;
-    o.dt = dt;
-    o.order = order;
-    o.gaps = api::gapsNamed(gaps);
-    o.threads = threads;
+    std::vector<std::pair<std::string, api::ArgumentValue>> given;
+    for (const auto& [name, value] : options) {
+        api::ArgumentValue v;
+        if (py::isinstance<py::str>(value))
+            v = value.cast<std::string>();
+        else if (py::isinstance<py::float_>(value))
+            v = value.cast<double>();
+        else
+            v = value.cast<std::int64_t>();
+        given.emplace_back(name.cast<std::string>(), std::move(v));
+    }
+    const api::EstimateOptions o = api::optionsFrom(given);
     const std::span<const float> samples(x.data(), static_cast<std::size_t>(x.size()));
     api::EstimateResult r;
     {
@@ -80,7 +85,7 @@ py::dict schema() {
     for (const api::Attribute& a : api::attributes())
         attributes.append(py::make_tuple(text(a.name), text(a.type), text(a.shape), text(a.doc)));
     for (const api::Argument& a : api::arguments())
-        arguments.append(py::make_tuple(a.name, a.kind, a.defaultValue, a.doc));
+        arguments.append(py::make_tuple(a.name, text(api::kindName(a)), a.defaultValue, a.doc));
     py::dict d;
     d["columns"] = columns;
     d["attributes"] = attributes;
@@ -195,9 +200,9 @@ PYBIND11_MODULE(_core, m) {
         }
     });
 
-    m.def("estimate", &estimate, py::arg("x"), py::arg("window"), py::arg("shift"), py::arg("t0"), py::arg("dt"),
-          py::arg("order"), py::arg("gaps"), py::arg("threads"),
-          "The columns of quorvelantix.estimate as a dict of numpy arrays (runs without the GIL).");
+    m.def("estimate", &estimate, py::arg("x"), py::arg("options"),
+          "The columns of quorvelantix.estimate as a dict of numpy arrays (runs without the GIL); options by "
+          "the names of the schema's arguments.");
     m.def("read_series", &readSeries, py::arg("path"),
           "A series file read by the program's reader: samples and where and why the reading stopped.");
     m.def("read_answers", &readAnswers, py::arg("path"),

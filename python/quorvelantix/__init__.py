@@ -221,6 +221,7 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     ...
     ValueError: window = 32: a window holds at least 64 samples
     """
+    given = locals()  # every argument by its name, before anything else is defined here
     samples = np.asarray(x)
     if samples.dtype == object or samples.dtype.kind not in "iuf":
         raise ArgumentTypeError(f"x holds {samples.dtype} values: a series holds numbers")
@@ -228,9 +229,11 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
         raise ValueError(f"x has {samples.ndim} dimensions: a series is 1-D")
     with np.errstate(over="ignore"):  # a value beyond the float32 range is infinite, so refused
         samples = samples.astype(np.float32, copy=False)
-    return Estimate(_core.estimate(samples, _whole("window", window), _whole("shift", shift), _number("t0", t0),
-                                   _number("dt", dt), _whole("order", order), _text("gaps", gaps),
-                                   _whole("threads", threads)))
+    options = {}
+    for argument in ARGUMENTS:  # the schema's, each converted by its kind
+        if argument.kind != "series":
+            options[argument.name] = _CONVERSIONS[argument.kind](argument.name, given[argument.name])
+    return Estimate(_core.estimate(samples, options))
 
 
 estimate.__doc__ = _with_entries(estimate.__doc__, "parameters", ARGUMENTS, _argument_kind)
@@ -240,15 +243,19 @@ def _whole(name, value):
     """value as an int when it is a whole number (an int, a numpy integer, or a float such as
     256.0); ValueError for a number that is not whole, ArgumentTypeError for anything else, so
     that 64.5 or True is not silently read as 64 or 1."""
-    if not isinstance(value, (bool, np.bool_)):
-        try:
-            return operator.index(value)
-        except TypeError:
-            if isinstance(value, (float, np.floating)):
-                if float(value).is_integer():
-                    return int(value)
-                raise ValueError(f"{name} = {value!r}: {name} is a whole number") from None
-    raise ArgumentTypeError(f"{name} = {value!r}: {name} is a whole number")
+    if isinstance(value, (bool, np.bool_)):
+        raise ArgumentTypeError(f"{name} = {value!r}: {name} is a whole number")
+    try:
+        whole = operator.index(value)
+    except TypeError:
+        if not isinstance(value, (float, np.floating)):
+            raise ArgumentTypeError(f"{name} = {value!r}: {name} is a whole number") from None
+        if not float(value).is_integer():
+            raise ValueError(f"{name} = {value!r}: {name} is a whole number") from None
+        whole = int(value)
+    if not -2**63 <= whole < 2**63:
+        raise ValueError(f"{name} = {value!r}: {name} is a whole number within 64 bits")
+    return whole
 
 
 def _number(name, value):
@@ -267,6 +274,9 @@ def _text(name, value):
         return value
     warnings.warn(renamed[1], DeprecationWarning, stacklevel=3)
     return renamed[0]
+
+
+_CONVERSIONS = {"whole number": _whole, "number": _number, "text": _text}
 
 
 @dataclass(frozen=True)

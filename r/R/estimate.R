@@ -42,21 +42,20 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
                         gaps = c("refuse", "split"), threads = 1) {
   call <- sys.call()
-  # t0 and dt are taken while x is still the series given (their defaults read its tsp).
-  t0 <- qx_number(t0, "t0", call)
-  dt <- qx_number(dt, "dt", call)
-  if (missing(window)) {
-    arguments <- qx_schema()$arguments
+  arguments <- qx_schema()$arguments
+  if (missing(window))
     qx_stop("argument", paste("window is missing:", arguments$doc[arguments$name == "window"]), call)
+  # Every argument of the schema but the series, checked by its kind and passed on by its name
+  # (the defaults of t0 and dt read the tsp of x as given).
+  options <- list()
+  for (k in which(arguments$kind != "series")) {
+    name <- arguments$name[k]
+    value <- get(name)
+    options[[name]] <- switch(arguments$kind[k],
+                              "whole number" = qx_whole(value, name, call),
+                              "number" = qx_number(value, name, call),
+                              "text" = qx_text(value, name, call))
   }
-  window <- qx_whole(window, "window", call)
-  shift <- qx_whole(shift, "shift", call)
-  order <- qx_whole(order, "order", call)
-  threads <- qx_whole(threads, "threads", call)
-  if (identical(gaps, c("refuse", "split"))) gaps <- "refuse"
-  if (!is.character(gaps) || length(gaps) != 1L || is.na(gaps))
-    qx_stop("argument", sprintf("gaps = %s: gaps is \"refuse\" or \"split\"", qx_shown(gaps)), call)
-  gaps <- qx_current_name("gaps", gaps, call)
 
   dims <- dim(x)
   if (length(dims) > 2L || (length(dims) == 2L && dims[2L] != 1L))
@@ -66,16 +65,26 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
     qx_stop("argument", sprintf("x is of class %s: a series is a numeric vector or a ts object",
                                 paste(class(x), collapse = "/")), call)
 
-  r <- qx_checked(qx_core_estimate(as.double(x), window, shift, t0, dt, order, gaps, threads), call)
+  r <- qx_checked(qx_core_estimate(as.double(x), options), call)
   frame <- list2DF(r$columns)  # the schema's columns, in its order
   energy <- r$level_log2_energy
   if (r$levels_used > 0L) colnames(energy) <- paste0("log2_energy_", seq_len(r$levels_used))
   attr(frame, "level_log2_energy") <- energy
   attr(frame, "levels_used") <- r$levels_used
-  attr(frame, "settings") <- list(window = window, shift = shift, t0 = t0, dt = dt, order = order,
-                                  gaps = gaps)
+  attr(frame, "settings") <- options[names(options) != "threads"]  # what the rows depend on
   class(frame) <- c("qx_estimate", "data.frame")
   frame
+}
+
+# One text among the choices that are the argument's default (the first when it is left out),
+# under its current name.
+qx_text <- function(value, name, call) {
+  choices <- eval(formals(qx_estimate)[[name]])
+  if (identical(value, choices)) value <- choices[1L]
+  if (!is.character(value) || length(value) != 1L || is.na(value))
+    qx_stop("argument", sprintf("%s = %s: %s is %s", name, qx_shown(value), name,
+                                paste0("\"", choices, "\"", collapse = " or ")), call)
+  qx_current_name(name, value, call)
 }
 
 # The current name of an argument's value; an old name is taken with a warning of class

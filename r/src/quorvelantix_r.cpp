@@ -87,20 +87,25 @@ void qx_init(DllInfo* dll) {
     textio::enableHostMode();
 }
 
-// The arguments are whole numbers (window, shift, order, threads) checked on the R side to lie
-// within +-2^53; the ranges are the estimator's rules.
+// options: the arguments of qx_estimate but the series, by name, checked on the R side: whole
+// numbers and numbers as one double (whole numbers within +-2^53), texts as one string. The
+// ranges and the names among choices are the estimator's rules.
 // [[Rcpp::export]]
-SEXP qx_core_estimate(Rcpp::NumericVector x, double window, double shift, double t0, double dt, double order,
-                      std::string gaps, double threads) {
+SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options) {
     return guarded([&]() -> SEXP {
-        api::EstimateOptions o;
-        o.window = static_cast<std::int64_t>(window);
-        o.shift = static_cast<std::int64_t>(shift);
-        o.t0 = t0;
-        o.dt = dt;
-        o.order = static_cast<std::int64_t>(order);
-        o.gaps = api::gapsNamed(gaps);
-        o.threads = static_cast<std::int64_t>(threads);
+        std::vector<std::pair<std::string, api::ArgumentValue>> given;
+        const Rcpp::CharacterVector names = options.names();
+        for (R_xlen_t k = 0; k < options.size(); ++k) {
+            const std::string name(names[k]);
+            const std::string_view kind = api::kindName(api::argumentNamed(name));
+            if (kind == "text")
+                given.emplace_back(name, Rcpp::as<std::string>(options[k]));
+            else if (kind == "whole number")
+                given.emplace_back(name, static_cast<std::int64_t>(Rcpp::as<double>(options[k])));
+            else
+                given.emplace_back(name, Rcpp::as<double>(options[k]));
+        }
+        api::EstimateOptions o = api::optionsFrom(given);
         o.indexBase = kRIndexBase;
         std::vector<float> samples(static_cast<std::size_t>(x.size()));
         for (R_xlen_t i = 0; i < x.size(); ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(x[i]);
@@ -152,7 +157,7 @@ SEXP qx_core_schema() {
                 Rcpp::Named("doc") = textOf(attributes, doc)),
             Rcpp::Named("arguments") = Rcpp::List::create(
                 Rcpp::Named("name") = textOf(arguments, name),
-                Rcpp::Named("kind") = textOf(arguments, [](const api::Argument& a) { return a.kind; }),
+                Rcpp::Named("kind") = textOf(arguments, [](const api::Argument& a) { return api::kindName(a); }),
                 Rcpp::Named("default") = textOf(arguments, [](const api::Argument& a) { return a.defaultValue; }),
                 Rcpp::Named("doc") = textOf(arguments, doc)));
     });
