@@ -32,13 +32,13 @@ AnswersRead readAnswers(const std::string& path) {
     const int opened = textio::openFile(textio::kInputFile, path, textio::Status::Old, textio::kErrorBranch,
                                         textio::NameRule::Whole);
     if (opened != 0)
-        throw FileError(opened, "cannot open answers file '" + path + "' (diagnostic " + std::to_string(opened) + ")");
+        throw FileError(opened, path, "cannot open answers file", openFailure(opened));
     AnswersRead r;
     const CloseAtEnd close;
     try {
         holdDialogue(r.params, DialogueIo{textio::kInputFile, noteQuestion, &r});
     } catch (const textio::RunEnded& e) {
-        if (e.number() != textio::diagnostic::kEndOfFile) throw FileError(e.number(), "cannot read answers file '" + path + "': " + e.what());
+        if (e.number() != textio::diagnostic::kEndOfFile) throw FileError(e.number(), path, "cannot read answers file", e.what());
         r.ended = true;
     }
     r.endOffset = textio::nextLineOffset(textio::kInputFile);

@@ -13,7 +13,9 @@
 #include <exception>
 #include <limits>
 #include <thread>
+#include <variant>
 
+#include "api/schema.h"
 #include "driver/estimator.h"
 #include "driver/window_analysis.h"
 #include "driver/window_batches.h"
@@ -25,12 +27,6 @@ namespace api {
 namespace {
 
 constexpr std::int64_t kLongestSeries = std::numeric_limits<std::int32_t>::max();
-
-std::string number(double x) {
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, x);
-    return ec == std::errc{} ? std::string(text, end) : std::string("?");
-}
 
 [[noreturn]] void refuse(const std::string& argument, const std::string& value, const std::string& rule) {
     throw ArgumentError(argument + " = " + value + ": " + rule);
@@ -72,7 +68,7 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
         r.moments[i] = w.vanishingMoments;
         r.timeExact[i] = o.t0 + static_cast<double>(first + o.window - 1) * o.dt;
         r.wavelet[i] = w.bestCode;
-        r.decomposition[i] = w.decompositionCode;
+        r.waveletUsed[i] = w.decompositionCode;
         std::copy_n(e.levelLogEnergy.span().begin(), levels, r.levelLog2Energy.data() + i * levels);
         const LevelFit fit = fitLevels(e.levelLogEnergy.span());
         r.slopeStderr[i] = fit.slopeStderr;
@@ -84,10 +80,29 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
 
 }  // namespace
 
+std::string valueText(double x) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, x);
+    return ec == std::errc{} ? std::string(text, end) : std::string("?");
+}
+
+std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t shift) {
+    // The program's count, for lengths it can read (at most 2^31 - 1 samples).
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    if (window < 1 || window > kMost || shift < 1 || shift > kMost)
+        throw ArgumentError("window = " + std::to_string(window) + ", shift = " + std::to_string(shift) +
+                            ": the window and the shift are whole numbers from 1 to 2147483647");
+    RunParameters p;
+    p.windowLength = static_cast<std::int32_t>(window);
+    p.windowShift = static_cast<std::int32_t>(shift);
+    const auto samples = static_cast<std::int32_t>(std::min<std::int64_t>(length, kLongestSeries));
+    return std::max<std::int64_t>(::windowCount(p, samples), 0);
+}
+
 Gaps gapsNamed(const std::string& name) {
-    if (name == "error") return Gaps::Error;
+    if (name == "refuse") return Gaps::Refuse;
     if (name == "split") return Gaps::Split;
-    throw ArgumentError("gaps = '" + name + "': gaps is \"error\" or \"split\"");
+    throw ArgumentError("gaps = '" + name + "': gaps is \"refuse\" or \"split\"");
 }
 
 void checkOptions(const EstimateOptions& o) {
@@ -99,9 +114,9 @@ void checkOptions(const EstimateOptions& o) {
         refuse("shift", std::to_string(o.shift),
                "the shift is at least 1 and at most the window (" + std::to_string(o.window) + ")");
     if (!std::isfinite(static_cast<float>(o.t0)))
-        refuse("t0", number(o.t0), "the initial time is a finite 32-bit float");
-    if (!(o.dt > 0.0)) refuse("dt", number(o.dt), "the time step is above zero");
-    if (!std::isfinite(static_cast<float>(o.dt))) refuse("dt", number(o.dt), "the time step is a finite 32-bit float");
+        refuse("t0", valueText(o.t0), "the initial time is a finite 32-bit float");
+    if (!(o.dt > 0.0)) refuse("dt", valueText(o.dt), "the time step is above zero");
+    if (!std::isfinite(static_cast<float>(o.dt))) refuse("dt", valueText(o.dt), "the time step is a finite 32-bit float");
     if (o.order < kLowestOrder || o.order > kHighestOrder)
         refuse("order", std::to_string(o.order),
                "the trend order is between " + std::to_string(kLowestOrder) + " and " + std::to_string(kHighestOrder));
@@ -156,11 +171,11 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
     if (n > kLongestSeries) refuse("x", std::to_string(n) + " samples", "a series holds at most 2147483647 samples");
 
     std::vector<std::pair<std::int64_t, std::int64_t>> runs;
-    if (o.gaps == Gaps::Error) {
+    if (o.gaps == Gaps::Refuse) {
         const auto bad = std::find_if(samples.begin(), samples.end(), [](float v) { return !std::isfinite(v); });
         if (bad != samples.end()) {
             const std::int64_t index = (bad - samples.begin()) + o.indexBase;
-            throw ArgumentError("sample " + std::to_string(index) + " is " + number(static_cast<double>(*bad)) +
+            throw ArgumentError("sample " + std::to_string(index) + " is " + valueText(static_cast<double>(*bad)) +
                                 ": samples are finite (gaps=\"split\" analyses each run of finite samples on its own)");
         }
         runs.emplace_back(0, n);
@@ -172,26 +187,16 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
     std::int64_t rows = 0;
     for (std::size_t s = 0; s < runs.size(); ++s) {
         const std::int64_t length = runs[s].second - runs[s].first;
-        const std::int64_t count = length >= o.window ? (length - o.window) / o.shift + 1 : 0;
+        const std::int64_t count = windowCount(length, o.window, o.shift);
         if (count > 0) blocks.push_back(Block{runs[s].first, rows, count, static_cast<std::int64_t>(s)});
         rows += count;
     }
 
     EstimateResult r;
-    r.levels = levelCountOf(static_cast<std::int32_t>(o.window));
+    r.levelsUsed = levelCountOf(static_cast<std::int32_t>(o.window));
     const auto count = static_cast<std::size_t>(rows);
-    r.time.resize(count);
-    r.spectral.resize(count);
-    r.hurst.resize(count);
-    r.moments.resize(count);
-    r.timeExact.resize(count);
-    r.wavelet.resize(count);
-    r.decomposition.resize(count);
-    r.levelLog2Energy.resize(count * static_cast<std::size_t>(r.levels));
-    r.slopeStderr.resize(count);
-    r.r2.resize(count);
-    r.segment.resize(count);
-    r.firstSample.resize(count);
+    for (const Column& column : columns()) std::visit([&](auto values) { (r.*values).resize(count); }, column.values);
+    r.levelLog2Energy.resize(count * static_cast<std::size_t>(r.levelsUsed));
     if (rows == 0) return r;
 
     // Batches of consecutive rows, taken in order by whichever thread is free.

@@ -3,7 +3,8 @@
 // window goes through analyseWindow with the same run-wide set-up, so `time`, `spectral`,
 // `hurst` and `moments` are bit for bit those of the program's result file for the same
 // float samples and answers. What the program does not write is added beside them.
-// Arguments are checked, not clamped; failures throw (ArgumentError, std::bad_alloc).
+// Arguments are checked, not clamped; failures throw (ArgumentError, std::bad_alloc). What the
+// hosts show of the result and the arguments is declared in schema.h.
 // Several calls may run at once on different threads.
 #pragma once
 
@@ -22,12 +23,17 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// A number as the messages show it: the shortest text that reads back as the same double
+// (nan, inf and -inf for the others).
+std::string valueText(double x);
+
 enum class Gaps {
-    Error,  // a non-finite sample is an ArgumentError naming its index
+    Refuse,  // a non-finite sample is an ArgumentError naming its index
     Split,  // each run of finite samples is analysed on its own
 };
 
-// The hosts' name of a Gaps value, "error" or "split"; another name is an ArgumentError.
+// The hosts' name of a Gaps value, "refuse" or "split"; another name is an ArgumentError (the
+// hosts take the old name "error" through renamedValue, schema.h).
 Gaps gapsNamed(const std::string& name);
 
 struct EstimateOptions {
@@ -36,7 +42,7 @@ struct EstimateOptions {
     double t0 = 0.0;  // time mark of the first sample; the rows use its float value
     double dt = 1.0;  // time between samples; the rows use its float value
     std::int64_t order = 1;
-    Gaps gaps = Gaps::Error;
+    Gaps gaps = Gaps::Refuse;
     std::int64_t threads = 1;  // the windows of the series shared among this many threads
     std::int64_t indexBase = 0;  // the first sample's index in messages, `segment` and `firstSample`
 };
@@ -44,21 +50,25 @@ struct EstimateOptions {
 // One entry per window, in order. For a series with gaps split, the windows of each run of
 // finite samples follow one another, runs in order; time marks are those of the whole series.
 struct EstimateResult {
-    std::int32_t levels = 0;                // levels entering the slope: 1 .. levels
+    std::int32_t levelsUsed = 0;            // levels entering the slope: 1 .. levelsUsed
     std::vector<float> time;                // the result file's columns, bit for bit
     std::vector<float> spectral;
     std::vector<float> hurst;
     std::vector<std::int32_t> moments;
     std::vector<double> timeExact;          // t0 + (index of the window's last sample - 1) * dt, in double
     std::vector<std::int32_t> wavelet;      // the best-wavelet choice: 2, 4..20, 108..120
-    std::vector<std::int32_t> decomposition;  // the code decomposed with (4 where Haar won)
-    std::vector<float> levelLog2Energy;     // rows x levels, row-major: log2 mean square of level j
+    std::vector<std::int32_t> waveletUsed;  // the code decomposed with (4 where Haar won)
+    std::vector<float> levelLog2Energy;     // rows x levelsUsed, row-major: log2 mean square of level j
     std::vector<double> slopeStderr;        // standard error of the slope of the straight-line fit
     std::vector<double> r2;                 // coefficient of determination of that fit
     std::vector<std::int64_t> segment;      // the row's run of finite samples, counted from indexBase
     std::vector<std::int64_t> firstSample;  // index in the whole series of the window's first sample
     std::size_t rows() const { return time.size(); }
 };
+
+// Windows of `window` samples moved by `shift` that fit in `length` samples (0 when none fits):
+// the program's count for a series of that length.
+std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t shift);
 
 // The argument rules, checked before any work; throws ArgumentError.
 void checkOptions(const EstimateOptions& options);

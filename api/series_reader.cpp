@@ -27,15 +27,6 @@ struct OpenSeries {
     ~OpenSeries() { textio::closeFile(textio::kInputFile); }
 };
 
-std::string openFailure(int number) {
-    switch (number) {
-        case textio::diagnostic::kFileNotFound: return "file not found";
-        case textio::diagnostic::kAccessDenied: return "access not allowed";
-        case textio::diagnostic::kBadFileName: return "file name specification error";
-        default: return "open failure (diagnostic " + std::to_string(number) + ")";
-    }
-}
-
 // The line that ends at byte offset `end` (its LF, if any, at end - 1).
 struct LineAt {
     std::int64_t number = 0;
@@ -61,6 +52,15 @@ std::int64_t linesIn(const std::string& bytes) {
 
 }  // namespace
 
+std::string openFailure(int number) {
+    switch (number) {
+        case textio::diagnostic::kFileNotFound: return "file not found";
+        case textio::diagnostic::kAccessDenied: return "access not allowed";
+        case textio::diagnostic::kBadFileName: return "file name specification error";
+        default: return "open failure (diagnostic " + std::to_string(number) + ")";
+    }
+}
+
 std::string stopReasonName(StopReason reason) {
     switch (reason) {
         case StopReason::EndOfFile: return "end of file";
@@ -74,12 +74,13 @@ std::string stopReasonName(StopReason reason) {
 SeriesRead readSeries(const std::string& path) {
     if (!textio::hostMode()) throw std::logic_error("the series reader needs textio host mode");
     if (path.find_first_not_of(' ') == std::string::npos)
-        throw FileError(textio::diagnostic::kBadFileName, "'" + path + "': a series file needs a name that is not blank");
+        throw FileError(textio::diagnostic::kBadFileName, path, "cannot open series file",
+                        "a series file needs a name that is not blank");
     const std::lock_guard lock(textLayerLock());
 
     const int opened = textio::openFile(textio::kInputFile, path, textio::Status::Old, textio::kErrorBranch,
                                         textio::NameRule::Whole);
-    if (opened != 0) throw FileError(opened, "cannot open series file '" + path + "': " + openFailure(opened));
+    if (opened != 0) throw FileError(opened, path, "cannot open series file", openFailure(opened));
     SeriesRead r;
     std::vector<std::uint64_t> noValueEnds;
     int rc = 0;
@@ -96,7 +97,7 @@ SeriesRead readSeries(const std::string& path) {
             r.samples.push_back(value);
         }
         if (rc == textio::diagnostic::kRecordTooLong || rc == textio::diagnostic::kReadError)
-            throw FileError(rc, "cannot read series file '" + path + "': " +
+            throw FileError(rc, path, "cannot read series file",
                                     (rc == textio::diagnostic::kRecordTooLong ? "a line too long for memory"
                                                                                : "error during read"));
         const std::uint64_t stopEnd = textio::nextLineOffset(textio::kInputFile);

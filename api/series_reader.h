@@ -8,19 +8,35 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace api {
 
-// A file that cannot be opened or read; number is the text layer's diagnostic number.
+// A file that cannot be opened or read; number is the text layer's diagnostic number, path the
+// file as the caller named it. The text is "<action> '<path>': <reason>".
 class FileError : public std::runtime_error {
 public:
-    FileError(int number, const std::string& text) : std::runtime_error(text), number_(number) {}
+    FileError(int number, std::string path, const std::string& action, std::string reason)
+        : std::runtime_error(action + " '" + path + "': " + reason),
+          number_(number),
+          path_(std::move(path)),
+          action_(action),
+          reason_(std::move(reason)) {}
     int number() const { return number_; }
+    const std::string& path() const { return path_; }
+    // The text without the path, for hosts that show the path apart (Python's OSError.filename).
+    std::string textWithoutPath() const { return action_ + ": " + reason_; }
 
 private:
     int number_;
+    std::string path_;
+    std::string action_;
+    std::string reason_;
 };
+
+// The reason an open failed, for a FileError: "file not found", "access not allowed", ...
+std::string openFailure(int number);
 
 enum class StopReason {
     EndOfFile,   // every line was read

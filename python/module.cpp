@@ -1,22 +1,25 @@
-// The compiled part of the Python module: the estimator library, the series reader, the
-// program's row format and the kernel path, on numpy arrays. The work runs without the GIL.
-// Every failure becomes a Python exception: ArgumentError -> ValueError, no memory ->
-// MemoryError, a series file that cannot be opened -> FileNotFoundError or OSError; the
-// text layer runs in host mode, so nothing here ends the interpreter.
+// The compiled part of the Python module: the estimator library, its schema, the series reader,
+// the program's row format and the kernel path, on numpy arrays. The work runs without the GIL.
+// Every failure becomes a Python exception: ArgumentError and ResultRowError -> ValueError, no
+// memory -> MemoryError, a file that cannot be opened or read -> FileNotFoundError or OSError
+// with errno and filename; the text layer runs in host mode, so nothing here ends the interpreter.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "api/answers_reader.h"
 #include "api/estimate.h"
 #include "api/kernel_paths.h"
-#include "api/answers_reader.h"
+#include "api/result_reader.h"
+#include "api/result_rows.h"
+#include "api/schema.h"
 #include "api/series_reader.h"
-#include "driver/estimator.h"
 #include "driver/result_path.h"
 #include "driver/run_parameters.h"
 #include "driver/window_estimate.h"
@@ -39,17 +42,24 @@ py::array_t<T> toArray(std::vector<T>&& values, std::vector<py::ssize_t> shape =
 
 using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>;
 
-py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double t0, double dt, std::int64_t order,
-                  const std::string& gaps, std::int64_t threads) {
+py::str text(std::string_view s) { return py::str(s.data(), s.size()); }
+
+// options: the arguments of estimate but the series, by name, each converted to its kind (an
+// int, a float or a str) by the package.
+py::dict estimate(FloatArray x, const py::dict& options) {
     if (x.ndim() != 1) throw api::ArgumentError("x has " + std::to_string(x.ndim()) + " dimensions: a series is 1-D");
-    api::EstimateOptions o;
-    o.window = window;
-    o.shift = shift;
-    o.t0 = t0;
-    o.dt = dt;
-    o.order = order;
-    o.gaps = api::gapsNamed(gaps);
-    o.threads = threads;
+    std::vector<std::pair<std::string, api::ArgumentValue>> given;
+    for (const auto& [name, value] : options) {
+        api::ArgumentValue v;
+        if (py::isinstance<py::str>(value))
+            v = value.cast<std::string>();
+        else if (py::isinstance<py::float_>(value))
+            v = value.cast<double>();
+        else
+            v = value.cast<std::int64_t>();
+        given.emplace_back(name.cast<std::string>(), std::move(v));
+    }
+    const api::EstimateOptions o = api::optionsFrom(given);
     const std::span<const float> samples(x.data(), static_cast<std::size_t>(x.size()));
     api::EstimateResult r;
     {
@@ -58,20 +68,37 @@ py::dict estimate(FloatArray x, std::int64_t window, std::int64_t shift, double 
     }
     const auto rows = static_cast<py::ssize_t>(r.rows());
     py::dict d;
-    d["levels"] = r.levels;
-    d["time"] = toArray(std::move(r.time));
-    d["spectral"] = toArray(std::move(r.spectral));
-    d["hurst"] = toArray(std::move(r.hurst));
-    d["moments"] = toArray(std::move(r.moments));
-    d["time_exact"] = toArray(std::move(r.timeExact));
-    d["wavelet"] = toArray(std::move(r.wavelet));
-    d["wavelet_used"] = toArray(std::move(r.decomposition));
-    d["level_log2_energy"] = toArray(std::move(r.levelLog2Energy), {rows, static_cast<py::ssize_t>(r.levels)});
-    d["slope_stderr"] = toArray(std::move(r.slopeStderr));
-    d["r2"] = toArray(std::move(r.r2));
-    d["segment"] = toArray(std::move(r.segment));
-    d["first_sample"] = toArray(std::move(r.firstSample));
+    d["levels_used"] = r.levelsUsed;
+    for (const api::Column& column : api::columns())
+        d[text(column.name)] =
+            std::visit([&](auto values) -> py::object { return toArray(std::move(r.*values)); }, column.values);
+    d["level_log2_energy"] =
+        toArray(std::move(r.levelLog2Energy), {rows, static_cast<py::ssize_t>(r.levelsUsed)});
     return d;
+}
+
+// The schema as plain values: columns (name, type, index, doc), attributes (name, type, shape,
+// doc), arguments (name, kind, default, doc).
+py::dict schema() {
+    py::list columns, attributes, arguments;
+    for (const api::Column& c : api::columns())
+        columns.append(py::make_tuple(text(c.name), text(api::typeName(c.values)), c.index, text(c.doc)));
+    for (const api::Attribute& a : api::attributes())
+        attributes.append(py::make_tuple(text(a.name), text(a.type), text(a.shape), text(a.doc)));
+    for (const api::Argument& a : api::arguments())
+        arguments.append(py::make_tuple(a.name, text(api::kindName(a)), a.defaultValue, a.doc));
+    py::dict d;
+    d["columns"] = columns;
+    d["attributes"] = attributes;
+    d["arguments"] = arguments;
+    return d;
+}
+
+// (current name, warning) for an old value of an argument, None for a current one.
+py::object renamedValue(const std::string& argument, const std::string& value) {
+    const std::optional<api::Renamed> renamed = api::renamedValue(argument, value);
+    if (!renamed) return py::none();
+    return py::make_tuple(renamed->now, renamed->warning);
 }
 
 py::dict readSeries(const std::string& path) {
@@ -101,8 +128,8 @@ py::dict readAnswers(const std::string& path) {
     py::dict d;
     d["window"] = r.params.windowLength;
     d["shift"] = r.params.windowShift;
-    d["tini"] = r.params.Tini;
-    d["tstep"] = r.params.Tstep;
+    d["t0"] = r.params.Tini;
+    d["dt"] = r.params.Tstep;
     d["order"] = r.params.trendOrder;
     d["questions"] = r.questions;
     d["at"] = r.at;
@@ -111,19 +138,51 @@ py::dict readAnswers(const std::string& path) {
     return d;
 }
 
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+std::span<const double> values(const DoubleArray& a) { return {a.data(), static_cast<std::size_t>(a.size())}; }
+
 // The rows as the program writes them into a result file: 55 characters and CR LF each.
-py::bytes formatRows(FloatArray time, FloatArray spectral, FloatArray hurst,
-                     py::array_t<std::int32_t, py::array::c_style | py::array::forcecast> moments) {
-    const py::ssize_t n = time.size();
-    if (spectral.size() != n || hurst.size() != n || moments.size() != n)
-        throw api::ArgumentError("the four columns have different lengths");
-    std::string text;
-    text.reserve(static_cast<std::size_t>(n) * 57);
-    for (py::ssize_t i = 0; i < n; ++i) {
-        text += textio::resultRowText(time.data()[i], spectral.data()[i], hurst.data()[i], moments.data()[i]);
-        text += "\r\n";
+py::bytes formatRows(DoubleArray time, DoubleArray spectral, DoubleArray hurst, DoubleArray moments) {
+    std::string rows;
+    for (const std::string& row : api::formatRows(values(time), values(spectral), values(hurst), values(moments), 0)) {
+        rows += row;
+        rows += "\r\n";
     }
-    return py::bytes(text);
+    return py::bytes(rows);
+}
+
+// A result file's bytes read back: the four columns (time, spectral, hurst in double, moments);
+// ResultRowError -> ValueError.
+py::dict parseRows(const py::bytes& data, const std::string& path) {
+    const std::string_view bytes = data;
+    api::ResultRows r;
+    {
+        const py::gil_scoped_release released;
+        r = api::parseResultRows(bytes, path);
+    }
+    py::dict d;
+    d["time"] = toArray(std::move(r.time));
+    d["spectral"] = toArray(std::move(r.spectral));
+    d["hurst"] = toArray(std::move(r.hurst));
+    d["moments"] = toArray(std::move(r.moments));
+    return d;
+}
+
+// A FileError as Python's OSError of the matching kind, with errno, strerror and filename.
+void raiseFileError(const api::FileError& e) {
+    int number = EIO;
+    PyObject* kind = PyExc_OSError;
+    switch (e.number()) {
+        case textio::diagnostic::kFileNotFound: number = ENOENT, kind = PyExc_FileNotFoundError; break;
+        case textio::diagnostic::kAccessDenied: number = EACCES, kind = PyExc_PermissionError; break;
+        case textio::diagnostic::kBadFileName: number = EINVAL; break;
+        case textio::diagnostic::kTooManyOpenFiles: number = EMFILE; break;
+        default: break;
+    }
+    // As open() raises it: str(error) is "[Errno N] <action>: <reason>: '<path>'".
+    const py::object error = py::reinterpret_borrow<py::object>(kind)(number, e.textWithoutPath(), e.path());
+    PyErr_SetObject(kind, error.ptr());
 }
 
 }  // namespace
@@ -136,39 +195,43 @@ PYBIND11_MODULE(_core, m) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const api::FileError& e) {
-            PyErr_SetString(e.number() == textio::diagnostic::kFileNotFound ? PyExc_FileNotFoundError : PyExc_OSError, e.what());
+            raiseFileError(e);
         } catch (const textio::RunEnded& e) {
             PyErr_SetString(PyExc_RuntimeError, e.what());
         }
     });
 
-    m.def("estimate", &estimate, py::arg("x"), py::arg("window"), py::arg("shift"), py::arg("t0"), py::arg("dt"),
-          py::arg("order"), py::arg("gaps"), py::arg("threads"),
-          "The columns of quorvelantix.estimate as a dict of numpy arrays (runs without the GIL).");
+    m.def("estimate", &estimate, py::arg("x"), py::arg("options"),
+          "The columns of quorvelantix.estimate as a dict of numpy arrays (runs without the GIL); options by "
+          "the names of the schema's arguments.");
     m.def("read_series", &readSeries, py::arg("path"),
           "A series file read by the program's reader: samples and where and why the reading stopped.");
     m.def("read_answers", &readAnswers, py::arg("path"),
           "A file of answers read by the program's dialogue: the questions put and the values it runs with.");
     m.def("format_rows", &formatRows, py::arg("time"), py::arg("spectral"), py::arg("hurst"), py::arg("moments"),
           "The program's result rows of the four columns, CR LF each, as bytes.");
-    m.def("result_row_length", [] { return textio::resultRowText(0.0f, 0.0f, 0.0f, 0).size(); },
-          "Characters of a result row, line end excluded.");
+    m.def("parse_rows", &parseRows, py::arg("data"), py::arg("path"),
+          "A result file's bytes read back strictly as four columns; ValueError names the line.");
+    m.def("result_row_length", &api::resultRowLength, "Characters of a result row, line end excluded.");
+    m.def("schema", &schema, "The estimate's columns, attributes and arguments (name, type, doc).");
+    m.def("renamed_value", &renamedValue, py::arg("argument"), py::arg("value"),
+          "(current name, warning) for a value taken under an old name, else None.");
+    m.attr("VERSION") = QX_VERSION;
+    m.attr("WINDOW_MIN") = kShortestWindow;
+    m.attr("WINDOW_MAX") = kLongestWindow;
+    m.attr("ORDER_MIN") = kLowestOrder;
+    m.attr("ORDER_MAX") = kHighestOrder;
+    m.def("window_count", &api::windowCount, py::arg("length"), py::arg("window"), py::arg("shift"),
+          "Windows that fit in a series of that length, as the program counts them.");
+    m.def("time_mark",
+          [](std::int32_t sample, double t0, double dt) {
+              return timeMark(sample, 0, static_cast<float>(t0), static_cast<float>(dt));
+          },
+          py::arg("sample"), py::arg("t0"), py::arg("dt"),
+          "The program's time mark of a sample numbered from 1, on the float32 values of t0 and dt.");
     m.def("list_entry_width", [] { return textio::kListEntryWidth; },
           "Characters of a list line that make its entry.");
-    // The program's rules, from their homes in driver/, for the companion tools (tools/) that
-    // check a working directory before a run: they take them from here and restate none.
-    m.attr("shortest_window") = kShortestWindow;
-    m.attr("longest_window") = kLongestWindow;
-    m.attr("lowest_order") = kLowestOrder;
-    m.attr("highest_order") = kHighestOrder;
-    m.def("window_count", [](std::int32_t window, std::int32_t shift, std::int32_t samples) {
-        if (window < 1 || shift < 1) throw api::ArgumentError("window and shift are 1 or more");
-        return std::max(windowCount(RunParameters{.windowLength = window, .windowShift = shift}, samples), 0);
-    }, py::arg("window"), py::arg("shift"), py::arg("samples"),
-          "The windows the program analyses in a series of that many samples (0: none).");
-    m.def("time_mark", [](std::int32_t sample, float tini, float tstep) { return timeMark(sample, 0, tini, tstep); },
-          py::arg("sample"), py::arg("tini"), py::arg("tstep"),
-          "The time mark of sample 1, 2, ... as the program computes it (in float).");
+    // The result file's path, from its home in driver/, for the companion tools (tools/).
     m.def("result_path", [](const std::string& directory, const std::string& entry) {
         return py::bytes(resultPath(directory, entry));
     }, py::arg("directory"), py::arg("entry"),

@@ -256,7 +256,7 @@ def _check_series(entry: Entry, shown: str, data: bytes, series):
 
 def _check_windows(entry: Entry, shown: str, answers: dict):
     n, window, shift = entry.samples, answers["window"], answers["shift"]
-    entry.windows = core.window_count(window, shift, n)
+    entry.windows = core.window_count(n, window, shift)
     if entry.windows == 0:
         entry.left = n
         entry.problems.append(Problem(
@@ -309,7 +309,7 @@ def check_answers(path: str, report: Report):
             "answers missing", f"{shown}: ends before {what} is answered (expected {expected}, on a line of its own): "
             "the program ends the run with diagnostic 24"))
         return
-    report.answers = {"path": path, "window": a.window, "shift": a.shift, "tini": a.tini, "tstep": a.tstep,
+    report.answers = {"path": path, "window": a.window, "shift": a.shift, "tini": a.t0, "tstep": a.dt,
                       "order": a.order}
     accepted = {}
     for k, (question, start) in enumerate(zip(a.questions, a.at)):
@@ -321,7 +321,7 @@ def check_answers(path: str, report: Report):
             report.problems.append(Problem(
                 "answer changed", f"{shown}, line {number}: {name} {int(given.group(1))} is outside its bounds: "
                 f"the program takes {value}"))
-    for value, name in ((a.tini, "Tini"), (a.tstep, "Tstep")):
+    for value, name in ((a.t0, "Tini"), (a.dt, "Tstep")):
         if field_loses(value):
             report.problems.append(Problem(
                 "time marks lose precision",

@@ -4,131 +4,302 @@ The same routines as the quorvelantix program: for the same float32 samples and 
 ``estimate`` gives the rows of the program's result file bit for bit, and more about each
 window beside them.
 
-    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="error", threads=1) -> Estimate
+    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=1) -> Estimate
     read_series(path) -> SeriesFile     a series file read by the program's reader
+    read_answers(path) -> AnswersFile   a file of answers read by the program's dialogue
     read_results(path) -> DataFrame     a result file of the program, checked line by line
     format_rows(time, spectral, hurst, moments) -> str   the program's result rows
     kernel_paths(), kernel_path(), select_kernel_path(name)   the instruction set in use
+    COLUMNS, ATTRIBUTES, ARGUMENTS      the estimate's schema: names, types and meanings
     layout                              the result file's folder, names and fields
 
-Example:
-
-    >>> import quorvelantix as qx
-    >>> s = qx.read_series("examples/treering/tree_ring_widths_methuselah_walk.txt")
-    >>> r = qx.estimate(s.samples, window=256, shift=16, t0=-6000, dt=1, order=1)
-    >>> r.to_frame().head()
+Examples
+--------
+>>> import quorvelantix as qx
+>>> s = qx.read_series("examples/treering/tree_ring_widths_methuselah_walk.txt")
+>>> r = qx.estimate(s.samples, window=256, shift=16, t0=-6000, dt=1, order=1)
+>>> r.to_frame()[["time", "spectral", "hurst", "moments"]].head(2)
+     time  spectral     hurst  moments
+0 -5745.0  0.421232 -0.289384        7
+1 -5729.0 -0.451105 -0.725553        8
 """
 
 from __future__ import annotations
 
 import operator
-from dataclasses import dataclass
+import re
+import textwrap
+import warnings
+from collections import namedtuple
+from dataclasses import FrozenInstanceError, dataclass
 
 import numpy as np
 
 from . import _core, layout
 
-__all__ = ["Estimate", "SeriesFile", "AnswersFile", "estimate", "read_series", "read_answers", "read_results",
-           "format_rows",
-           "kernel_paths", "kernel_path", "select_kernel_path"]
+__all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
+           "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
+           "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
+           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "__version__"]
 
-_COLUMNS = ("time", "spectral", "hurst", "moments", "time_exact", "wavelet", "wavelet_used",
-            "slope_stderr", "r2", "segment", "first_sample")
+__version__: str = _core.VERSION
+
+# The bounds of the answers the program takes (its dialogue raises a shorter window to
+# WINDOW_MIN and clamps the order; estimate refuses what lies outside).
+WINDOW_MIN: int = _core.WINDOW_MIN
+WINDOW_MAX: int = _core.WINDOW_MAX
+ORDER_MIN: int = _core.ORDER_MIN
+ORDER_MAX: int = _core.ORDER_MAX
+
+# The estimate's schema, declared once in the library (api/schema.cpp).
+Column = namedtuple("Column", "name dtype index doc")
+Attribute = namedtuple("Attribute", "name dtype shape doc")
+Argument = namedtuple("Argument", "name kind default doc")
+_SCHEMA = _core.schema()
+COLUMNS: tuple = tuple(Column(*c) for c in _SCHEMA["columns"])
+ATTRIBUTES: tuple = tuple(Attribute(*a) for a in _SCHEMA["attributes"])
+ARGUMENTS: tuple = tuple(Argument(*a) for a in _SCHEMA["arguments"])
+
+
+class ArgumentTypeError(TypeError, ValueError):
+    """An argument of the wrong type. A TypeError, as in numpy and scipy; also a ValueError, which
+    this package raised for it before, so that callers catching ValueError still catch it."""
+
+
+def _with_entries(doc, placeholder, entries, kind_of):
+    """doc with its line "{placeholder}" replaced by a numpydoc entry per schema entry ("name :
+    kind", the meaning below), at that line's indentation; None (python -OO) stays None."""
+    def entries_at(match):
+        indent = match.group(1)
+        return "".join(f"{indent}{e.name} : {kind_of(e)}\n" + textwrap.fill(
+            e.doc, 96, initial_indent=indent + "    ", subsequent_indent=indent + "    ") + "\n" for e in entries)
+    return doc and re.sub(rf"^( *)\{{{placeholder}\}}\n", entries_at, doc, flags=re.M)
+
+
+def _argument_kind(a) -> str:
+    if not a.default:
+        return a.kind
+    return f"{a.kind}, default {a.default!r}" if a.kind == "text" else f"{a.kind}, default {a.default}"
+
+
+def _attribute_kind(e) -> str:
+    return f"int ({e.dtype})" if getattr(e, "shape", None) == "one value" else f"numpy.ndarray of {e.dtype}"
 
 
 class Estimate:
-    """The rows of one series, one entry per window, as numpy columns.
+    """The rows of one series, one entry per window, as numpy columns; frozen (assigning to an
+    attribute raises dataclasses.FrozenInstanceError, an AttributeError). Indices count from 0.
 
-    time, spectral, hurst, moments -- the program's four result columns (float32, int32), bit
-        for bit as in its result file for the same samples and answers.
-    time_exact -- t0 + (index of the window's last sample - 1) * dt in double precision.
-    wavelet -- the code the best-wavelet choice returned (2, 4..20, 108..120);
-    wavelet_used -- the code the window was decomposed with (4 where Haar, code 2, won).
-    level_log2_energy -- windows x levels: log2 of the mean squared detail coefficients of
-        levels 1..levels (1 the finest), the values the slope is fitted to.
-    levels_used -- the number of levels, the same for every window.
-    slope_stderr, r2 -- additions of this module: the standard error of the slope and the
-        coefficient of determination of the least-squares line over the levels, in double.
-    segment -- the run of finite samples a window lies in (0 without gaps).
-    first_sample -- index of the window's first sample in the whole series.
+    Attributes
+    ----------
+    {attributes}
+
+    Examples
+    --------
+    >>> import numpy as np, quorvelantix as qx
+    >>> x = np.cumsum(np.random.default_rng(1).standard_normal(400))
+    >>> r = qx.estimate(x, window=128, shift=64)
+    >>> len(r), r.levels_used, r.level_log2_energy.shape
+    (5, 4, (5, 4))
+    >>> r.spectral = None
+    Traceback (most recent call last):
+    ...
+    dataclasses.FrozenInstanceError: cannot assign to field 'spectral'
     """
 
-    def __init__(self, columns: dict):
-        self.levels_used: int = int(columns["levels"])
-        self.level_log2_energy: np.ndarray = columns["level_log2_energy"]
-        for name in _COLUMNS:
-            setattr(self, name, columns[name])
+    __slots__ = ("_values",)
+
+    def __init__(self, values: dict):
+        object.__setattr__(self, "_values", dict(values))
+
+    def __getattr__(self, name):
+        values = object.__getattribute__(self, "_values")
+        if name in values:
+            return values[name]
+        raise AttributeError(f"'Estimate' object has no attribute {name!r}")
+
+    def __setattr__(self, name, value):
+        raise FrozenInstanceError(f"cannot assign to field {name!r}")
+
+    def __delattr__(self, name):
+        raise FrozenInstanceError(f"cannot delete field {name!r}")
+
+    def __dir__(self):
+        return sorted(set(object.__dir__(self)) | set(self._values))
+
+    def __reduce__(self):
+        return (Estimate, (self._values,))
 
     def __len__(self) -> int:
-        return len(self.time)
+        return len(self._values["time"])
 
     def to_frame(self):
-        """The rows as a pandas DataFrame: the columns above, then one column per level
-        (``log2_energy_1`` .. ``log2_energy_<levels_used>``)."""
+        """The rows as a pandas DataFrame.
+
+        Returns
+        -------
+        pandas.DataFrame
+            The columns of ``COLUMNS`` in their order, then one column per level,
+            ``log2_energy_1`` .. ``log2_energy_<levels_used>``.
+
+        Examples
+        --------
+        >>> import numpy as np, quorvelantix as qx
+        >>> frame = qx.estimate(np.cumsum(np.ones(200)), window=128, shift=8).to_frame()
+        >>> list(frame.columns[:4]), len(frame)
+        (['time', 'spectral', 'hurst', 'moments'], 10)
+        """
         import pandas as pd
 
-        frame = pd.DataFrame({name: getattr(self, name) for name in _COLUMNS})
+        frame = pd.DataFrame({c.name: self._values[c.name] for c in COLUMNS})
         for j in range(self.levels_used):
             frame[f"log2_energy_{j + 1}"] = self.level_log2_energy[:, j]
         return frame
 
     def rows_text(self) -> str:
-        """The rows exactly as the program writes them into a result file (CR LF line ends)."""
+        """The rows exactly as the program writes them into a result file.
+
+        Returns
+        -------
+        str
+            One row of ``layout.ROW_LENGTH`` characters and CR LF per window.
+
+        Examples
+        --------
+        >>> import numpy as np, quorvelantix as qx
+        >>> x = np.cumsum(np.random.default_rng(1).standard_normal(128))
+        >>> qx.estimate(x, window=128).rows_text()
+        '    127.000        1.43930       0.219650             7\\r\\n'
+        """
         return format_rows(self.time, self.spectral, self.hurst, self.moments)
 
     def __repr__(self) -> str:
         return f"<quorvelantix.Estimate: {len(self)} windows, {self.levels_used} levels>"
 
 
+Estimate.__doc__ = _with_entries(Estimate.__doc__, "attributes", COLUMNS + ATTRIBUTES, _attribute_kind)
+
+
 def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1,
-             gaps: str = "error", threads: int = 1) -> Estimate:
+             gaps: str = "refuse", threads: int = 1) -> Estimate:
     """Estimate the spectral and Hurst exponents in windows sliding along a series.
 
-    x -- a 1-D sequence of numbers (numpy array, list, pandas Series), taken as float32.
-    window -- samples per window, 64 .. 2**30; shift -- samples the window moves, 1 .. window;
-    t0, dt -- time mark of the first sample and time between samples (dt > 0); the rows use
-        their float32 values, as the program does; order -- polynomial trend order, 1 .. 10.
-    gaps -- "error": a non-finite sample raises ValueError with its index; "split": each run of
-        finite samples is analysed on its own, rows in order, with their ``segment``.
-    threads -- the windows are shared among this many threads; the rows do not change.
+    Parameters
+    ----------
+    {parameters}
 
-    Arguments are checked, not clamped: a value the program's dialogue would change raises
-    ValueError naming the argument, the value and the rule. The GIL is released while the
-    windows run. Returns an Estimate.
+    Returns
+    -------
+    Estimate
+        One entry per window, in order; ``Estimate.to_frame()`` for a DataFrame.
+
+    Raises
+    ------
+    ArgumentTypeError
+        An argument of the wrong type (a TypeError, and a ValueError for older callers).
+    ValueError
+        A value the program's dialogue would change or refuse: the text names the argument,
+        the value and the rule. Also a non-finite sample unless ``gaps="split"``.
+    MemoryError
+        A work array that cannot be had.
+
+    Notes
+    -----
+    Arguments are checked, not clamped. The rows use the float32 values of ``t0`` and ``dt``,
+    as the program does. The GIL is released while the windows run. ``gaps="error"`` is the old
+    name of ``gaps="refuse"``: taken with a DeprecationWarning.
+
+    Examples
+    --------
+    >>> import numpy as np, quorvelantix as qx
+    >>> x = np.cumsum(np.random.default_rng(1).standard_normal(1000))
+    >>> r = qx.estimate(x, window=256, shift=128, t0=1990.0, dt=0.25, order=2)
+    >>> r.time
+    array([2053.75, 2085.75, 2117.75, 2149.75, 2181.75, 2213.75], dtype=float32)
+    >>> qx.estimate(x, window=32)
+    Traceback (most recent call last):
+    ...
+    ValueError: window = 32: a window holds at least 64 samples
     """
+    given = locals()  # every argument by its name, before anything else is defined here
     samples = np.asarray(x)
     if samples.dtype == object or samples.dtype.kind not in "iuf":
-        raise ValueError(f"x holds {samples.dtype} values: a series holds numbers")
+        raise ArgumentTypeError(f"x holds {samples.dtype} values: a series holds numbers")
+    if samples.ndim != 1:
+        raise ValueError(f"x has {samples.ndim} dimensions: a series is 1-D")
     with np.errstate(over="ignore"):  # a value beyond the float32 range is infinite, so refused
         samples = samples.astype(np.float32, copy=False)
-    return Estimate(_core.estimate(samples, _whole("window", window), _whole("shift", shift), float(t0),
-                                   float(dt), _whole("order", order), str(gaps), _whole("threads", threads)))
+    options = {}
+    for argument in ARGUMENTS:  # the schema's, each converted by its kind
+        if argument.kind != "series":
+            options[argument.name] = _CONVERSIONS[argument.kind](argument.name, given[argument.name])
+    return Estimate(_core.estimate(samples, options))
+
+
+estimate.__doc__ = _with_entries(estimate.__doc__, "parameters", ARGUMENTS, _argument_kind)
 
 
 def _whole(name, value):
     """value as an int when it is a whole number (an int, a numpy integer, or a float such as
-    256.0); ValueError otherwise, so that 64.5 or True is not silently read as 64 or 1."""
-    if not isinstance(value, bool) and not isinstance(value, np.bool_):
-        try:
-            return operator.index(value)
-        except TypeError:
-            if isinstance(value, (float, np.floating)) and float(value).is_integer():
-                return int(value)
-    raise ValueError(f"{name} = {value!r}: {name} is a whole number")
+    256.0); ValueError for a number that is not whole, ArgumentTypeError for anything else, so
+    that 64.5 or True is not silently read as 64 or 1."""
+    if isinstance(value, (bool, np.bool_)):
+        raise ArgumentTypeError(f"{name} = {value!r}: {name} is a whole number")
+    try:
+        whole = operator.index(value)
+    except TypeError:
+        if not isinstance(value, (float, np.floating)):
+            raise ArgumentTypeError(f"{name} = {value!r}: {name} is a whole number") from None
+        if not float(value).is_integer():
+            raise ValueError(f"{name} = {value!r}: {name} is a whole number") from None
+        whole = int(value)
+    if not -2**63 <= whole < 2**63:
+        raise ValueError(f"{name} = {value!r}: {name} is a whole number within 64 bits")
+    return whole
+
+
+def _number(name, value):
+    """value as a float when it is a real number (not a bool); ArgumentTypeError otherwise."""
+    if isinstance(value, (int, float, np.integer, np.floating)) and not isinstance(value, (bool, np.bool_)):
+        return float(value)
+    raise ArgumentTypeError(f"{name} = {value!r}: {name} is a number")
+
+
+def _text(name, value):
+    """value as a str, its current name when it is an old one (with a DeprecationWarning)."""
+    if not isinstance(value, str):
+        raise ArgumentTypeError(f"{name} = {value!r}: {name} is a str")
+    renamed = _core.renamed_value(name, value)
+    if renamed is None:
+        return value
+    warnings.warn(renamed[1], DeprecationWarning, stacklevel=3)
+    return renamed[0]
+
+
+_CONVERSIONS = {"whole number": _whole, "number": _number, "text": _text}
 
 
 @dataclass(frozen=True)
 class SeriesFile:
     """A series file as the program reads it.
 
-    samples -- the float32 values the program analyses (NaN where a line gave no value).
-    reason -- why the reading stopped: "end of file", "end mark" (a line holding only byte
-        26 before the end), "not a number" (a line that does not read as a number) or
-        "sample limit" (2**31 - 1 samples).
-    stop_line, stop_text -- the 1-based line where it stopped and that line's bytes (0 and b""
-        at the end of the file); line_count -- lines in the file.
-    no_value_samples, no_value_lines -- samples whose line gave no value (a lone comma or
-        slash): the program keeps the window position's earlier value there.
+    Attributes
+    ----------
+    path : str
+        The file as named.
+    samples : numpy.ndarray of float32
+        The values the program analyses (NaN where a line gave no value).
+    reason : str
+        Why the reading stopped: "end of file", "end mark" (a line holding only byte 26 before
+        the end), "not a number" (a line that does not read as a number) or "sample limit"
+        (2**31 - 1 samples).
+    stop_line, stop_text : int, bytes
+        The 1-based line where it stopped and that line's bytes (0 and b"" at the end of the file).
+    line_count : int
+        Lines in the file.
+    no_value_samples, no_value_lines : numpy.ndarray of int64
+        Samples (from 0) whose line gave no value (a lone comma or slash), and those lines (from
+        1): the program keeps the window position's earlier value there.
     """
 
     path: str
@@ -147,8 +318,37 @@ class SeriesFile:
 
 
 def read_series(path) -> SeriesFile:
-    """Read a series file with the program's own reader. Raises FileNotFoundError for a
-    missing file (where the program would create it empty) and OSError when it cannot be read."""
+    """Read a series file with the program's own reader.
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        The series file.
+
+    Returns
+    -------
+    SeriesFile
+        The samples, and where and why the reading stopped.
+
+    Raises
+    ------
+    FileNotFoundError
+        The file does not exist (where the program would create it empty); ``errno`` is
+        ``errno.ENOENT``, ``filename`` the path.
+    OSError
+        The file cannot be opened or read (PermissionError for access not allowed).
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> s = qx.read_series("examples/treering/tree_ring_widths_methuselah_walk.txt")
+    >>> s.reason, len(s.samples), s.complete
+    ('end of file', 7980, True)
+    >>> qx.read_series("no/such/file")
+    Traceback (most recent call last):
+    ...
+    FileNotFoundError: [Errno 2] cannot open series file: file not found: 'no/such/file'
+    """
     d = _core.read_series(str(path))
     return SeriesFile(str(path), d["samples"], d["reason"], int(d["stop_line"]), d["stop_text"],
                       int(d["line_count"]), d["no_value_samples"], d["no_value_lines"])
@@ -158,75 +358,279 @@ def read_series(path) -> SeriesFile:
 class AnswersFile:
     """A file of answers as the program's dialogue reads it on standard input.
 
-    window, shift, tini, tstep, order -- the values the program runs with (bounds applied;
-        tini and tstep are float32 values held in Python floats).
-    questions -- each question put (1 window, 2 shift, 3 "Tini, Tstep", 4 order), in order,
-        once per time it is asked: a question that appears twice had a bad answer.
-    at -- the byte offset of the line the read after each question starts at; end_offset --
-        the offset after the last read. ended -- the file ended before the fourth answer
-        (the program ends with diagnostic 24 then).
+    Attributes
+    ----------
+    path : str
+        The file as named.
+    window, shift, order : int
+        The values the program runs with (bounds applied).
+    t0, dt : float
+        The time mark of the first sample and the time step (the dialogue's "Tini, Tstep"), float32
+        values held in Python floats. ``tini`` and ``tstep``, their old names, still read them
+        with a DeprecationWarning.
+    questions : tuple of int
+        Each question put (1 window, 2 shift, 3 "Tini, Tstep", 4 order), in order, once per time
+        it is asked: a question that appears twice had a bad answer.
+    at : tuple of int
+        The byte offset of the line the read after each question starts at.
+    end_offset : int
+        The offset after the last read.
+    ended : bool
+        The file ended before the fourth answer (the program ends with diagnostic 24 then).
     """
 
     path: str
     window: int
     shift: int
-    tini: float
-    tstep: float
+    t0: float
+    dt: float
     order: int
     questions: tuple
     at: tuple
     end_offset: int
     ended: bool
 
+    @property
+    def tini(self) -> float:
+        """Deprecated: the old name of t0."""
+        warnings.warn("AnswersFile.tini is deprecated: it is now called t0", DeprecationWarning, stacklevel=2)
+        return self.t0
+
+    @property
+    def tstep(self) -> float:
+        """Deprecated: the old name of dt."""
+        warnings.warn("AnswersFile.tstep is deprecated: it is now called dt", DeprecationWarning, stacklevel=2)
+        return self.dt
+
 
 def read_answers(path) -> AnswersFile:
-    """Read a file of the four answers with the program's own dialogue. Raises
-    FileNotFoundError for a missing file and OSError when it cannot be read."""
+    """Read a file of the four answers with the program's own dialogue.
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        The file of answers, as given to the program on standard input.
+
+    Returns
+    -------
+    AnswersFile
+        The questions put and the values the program runs with.
+
+    Raises
+    ------
+    FileNotFoundError
+        The file does not exist (``errno`` and ``filename`` set).
+    OSError
+        The file cannot be opened or read.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> a = qx.read_answers("examples/treering/answers.txt")
+    >>> a.window, a.shift, a.t0, a.dt, a.order, a.ended
+    (256, 16, -6000.0, 1.0, 1, False)
+    """
     d = _core.read_answers(str(path))
-    return AnswersFile(str(path), int(d["window"]), int(d["shift"]), float(d["tini"]), float(d["tstep"]),
+    return AnswersFile(str(path), int(d["window"]), int(d["shift"]), float(d["t0"]), float(d["dt"]),
                        int(d["order"]), tuple(d["questions"]), tuple(d["at"]), int(d["end_offset"]),
                        bool(d["ended"]))
 
 
 def read_results(path):
-    """Read a result file of the program into a pandas DataFrame with the columns time,
-    spectral, hurst (float32) and moments (int32), one row per line.
+    """Read a result file of the program, strictly.
 
-    Strict: every line must be a result row (55 characters in the program's fields; NaN,
-    Infinity and -Infinity read as floats; CR LF, LF alone and a last line without a line end
-    are accepted). The first line that is not raises ValueError naming the file, the line and
-    the field, what was expected there and what was found, such as
-    "run/Quorvelantix/Quorvelantix_a.dat, line 3: columns 16-30 (spectral exponent): expected
-    a number, NaN, Infinity or -Infinity right-aligned in 15 characters, found '   0.42x'".
-    The values are those the file shows (6 significant digits), as float32.
+    Every line must be a result row (``layout.ROW_LENGTH`` characters in the program's fields;
+    NaN, Infinity and -Infinity read as floats; CR LF, LF alone and a last line without a line
+    end are accepted). The values are those the file shows (6 significant digits), as float32.
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        The result file.
+
+    Returns
+    -------
+    pandas.DataFrame
+        The columns time, spectral, hurst (float32) and moments (int32), one row per line.
+
+    Raises
+    ------
+    ValueError
+        The first line that is not a result row: the text names the file, the line and the
+        field, what was expected there and what was found.
+    OSError
+        The file cannot be read (FileNotFoundError when it does not exist).
+
+    Examples
+    --------
+    >>> import os, tempfile, quorvelantix as qx
+    >>> path = os.path.join(tempfile.mkdtemp(), "Quorvelantix_a.dat")
+    >>> with open(path, "w", newline="") as f:
+    ...     _ = f.write(qx.format_rows([-5745.0], [0.421232], [-0.289384], [7]) + "garbage\\r\\n")
+    >>> qx.read_results(path)
+    Traceback (most recent call last):
+    ...
+    ValueError: .../Quorvelantix_a.dat, line 2: expected a row of 55 characters (time mark, spectral exponent and Hurst exponent in fields of 15 characters, vanishing moments in a field of 10), found 7 characters: 'garbage'
     """
     import pandas as pd
 
-    rows = layout.read_rows(path)
-    columns = {}
-    for k, field in enumerate(layout.FIELDS):
-        kind = np.int32 if field.column == "moments" else np.float32
-        columns[field.column] = np.array([row[k] for row in rows], dtype=kind)
-    return pd.DataFrame(columns)
+    with open(path, "rb") as f:
+        data = f.read()
+    columns = _core.parse_rows(data, str(path))  # the library's reader, the R package's too
+    with np.errstate(over="ignore"):  # a value beyond the float32 range is infinite there
+        return pd.DataFrame({name: values if name == "moments" else values.astype(np.float32)
+                             for name, values in columns.items()})
 
 
 def format_rows(time, spectral, hurst, moments) -> str:
-    """Rows in the program's result-row format (layout.ROW_LENGTH characters and CR LF each)
-    from the four columns: float32 time, spectral and hurst, int32 moments."""
-    return _core.format_rows(time, spectral, hurst, moments).decode("ascii")
+    """Rows in the program's result-row format from four columns.
+
+    Parameters
+    ----------
+    time, spectral, hurst : array_like of numbers
+        Taken as float32, as the program holds them.
+    moments : array_like of whole numbers
+        From -2147483648 to 2147483647; 4 and 4.0 are the same, 4.5 is refused.
+
+    Returns
+    -------
+    str
+        One row of ``layout.ROW_LENGTH`` characters and CR LF per entry. The R package's
+        ``qx_format_rows`` gives the same rows as a character vector without line ends.
+
+    Raises
+    ------
+    ArgumentTypeError
+        A column that does not hold numbers.
+    ValueError
+        Columns of different lengths, or moments that are not whole 32-bit numbers (the text
+        names the entry, counted from 0).
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.format_rows([1e7], [float("nan")], [float("-inf")], [2])
+    '   0.100000E+08            NaN      -Infinity         2\\r\\n'
+    >>> qx.format_rows([1.0], [0.5], [0.25], [1.5])
+    Traceback (most recent call last):
+    ...
+    ValueError: moments[0] = 1.5: the vanishing moments are whole numbers from -2147483648 to 2147483647
+    """
+    columns = []
+    for name, values in (("time", time), ("spectral", spectral), ("hurst", hurst), ("moments", moments)):
+        array = np.asarray(values)
+        if array.dtype == object or array.dtype.kind not in "iuf":
+            raise ArgumentTypeError(f"{name} holds {array.dtype} values: the columns are numeric")
+        columns.append(array.astype(np.float64, copy=False).ravel())
+    return _core.format_rows(*columns).decode("ascii")
+
+
+def window_count(length: int, window: int, shift: int) -> int:
+    """The number of windows the program analyses in a series.
+
+    Parameters
+    ----------
+    length : int
+        Samples in the series.
+    window, shift : int
+        Samples per window and samples the window moves per step (shift at least 1).
+
+    Returns
+    -------
+    int
+        Windows that fit, 0 when the series is shorter than one window; the samples at the end
+        that do not fill another shift are not analysed.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.window_count(7980, 256, 16), qx.window_count(100, 256, 16)
+    (483, 0)
+    """
+    return _core.window_count(length, window, shift)
+
+
+def time_mark(sample: int, t0: float, dt: float) -> float:
+    """The time mark of a sample as the program computes it: t0 + (sample - 1) * dt on the
+    float32 values of t0 and dt, in double, rounded once to float32.
+
+    Parameters
+    ----------
+    sample : int
+        The sample's number, counted from 1 (a window's mark is that of its last sample).
+    t0, dt : float
+        The time mark of the first sample and the time step.
+
+    Returns
+    -------
+    float
+        A float32 value, held in a Python float.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.time_mark(256, -6000.0, 1.0)
+    -5745.0
+    >>> qx.time_mark(2, 2451545.0, 0.1)   # the float32 mark loses the step
+    2451545.0
+    """
+    return _core.time_mark(sample, t0, dt)
 
 
 def kernel_paths() -> list[str]:
-    """The kernel paths (instruction sets) this processor runs."""
+    """The kernel paths (instruction sets) this processor runs, narrowest first.
+
+    Returns
+    -------
+    list of str
+        Among "portable", "avx2" and "avx512"; "portable" always.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.kernel_paths()[0]
+    'portable'
+    """
     return _core.kernel_paths()
 
 
 def kernel_path() -> str:
-    """The kernel path in use."""
+    """The kernel path in use.
+
+    Returns
+    -------
+    str
+        One of ``kernel_paths()``.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.kernel_path() in qx.kernel_paths()
+    True
+    """
     return _core.kernel_path()
 
 
 def select_kernel_path(name: str) -> None:
-    """Use the named kernel path ("portable", "avx2", "avx512"); the results do not change.
-    Call it while no estimate is running."""
+    """Use the named kernel path; the results do not change. Call it while no estimate runs.
+
+    Parameters
+    ----------
+    name : str
+        "portable", "avx2" or "avx512", one this processor runs.
+
+    Raises
+    ------
+    ValueError
+        A path this processor does not run.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> before = qx.kernel_path()
+    >>> qx.select_kernel_path("portable")
+    >>> qx.kernel_path()
+    'portable'
+    >>> qx.select_kernel_path(before)
+    """
     _core.select_kernel_path(name)

@@ -1,8 +1,9 @@
 # Types of the quorvelantix package for editors and type checkers; the docstrings are in
-# __init__.py (help(quorvelantix.estimate)).
+# __init__.py (help(quorvelantix.estimate)). The Estimate's attributes and estimate's arguments
+# follow the schema (COLUMNS, ATTRIBUTES, ARGUMENTS; tests/python/test_schema.py checks them).
 from dataclasses import dataclass
 from os import PathLike
-from typing import Literal, Sequence, SupportsFloat, SupportsIndex, Union
+from typing import Literal, NamedTuple, Sequence, SupportsFloat, SupportsIndex, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -10,11 +11,43 @@ import pandas as pd
 
 from . import layout as layout
 
-__all__ = ["Estimate", "SeriesFile", "AnswersFile", "estimate", "read_series", "read_answers", "read_results", "format_rows",
-           "kernel_paths", "kernel_path", "select_kernel_path"]
+__all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
+           "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
+           "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
+           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "__version__"]
 
 _Path = Union[str, PathLike[str]]
 _Whole = Union[SupportsIndex, float]
+
+__version__: str
+WINDOW_MIN: int
+WINDOW_MAX: int
+ORDER_MIN: int
+ORDER_MAX: int
+
+class Column(NamedTuple):
+    name: str
+    dtype: str
+    index: bool
+    doc: str
+
+class Attribute(NamedTuple):
+    name: str
+    dtype: str
+    shape: str
+    doc: str
+
+class Argument(NamedTuple):
+    name: str
+    kind: str
+    default: str
+    doc: str
+
+COLUMNS: tuple[Column, ...]
+ATTRIBUTES: tuple[Attribute, ...]
+ARGUMENTS: tuple[Argument, ...]
+
+class ArgumentTypeError(TypeError, ValueError): ...
 
 class Estimate:
     time: npt.NDArray[np.float32]
@@ -30,14 +63,14 @@ class Estimate:
     r2: npt.NDArray[np.float64]
     segment: npt.NDArray[np.int64]
     first_sample: npt.NDArray[np.int64]
-    def __init__(self, columns: dict) -> None: ...
+    def __init__(self, values: dict) -> None: ...
     def __len__(self) -> int: ...
     def to_frame(self) -> pd.DataFrame: ...
     def rows_text(self) -> str: ...
 
 def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat]], window: _Whole, shift: _Whole = 1,
              t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
-             gaps: Literal["error", "split"] = "error", threads: _Whole = 1) -> Estimate: ...
+             gaps: Literal["refuse", "split", "error"] = "refuse", threads: _Whole = 1) -> Estimate: ...
 
 @dataclass(frozen=True)
 class SeriesFile:
@@ -54,22 +87,29 @@ class SeriesFile:
 
 def read_series(path: _Path) -> SeriesFile: ...
 
+@dataclass(frozen=True)
 class AnswersFile:
     path: str
     window: int
     shift: int
-    tini: float
-    tstep: float
+    t0: float
+    dt: float
     order: int
     questions: tuple[int, ...]
     at: tuple[int, ...]
     end_offset: int
     ended: bool
+    @property
+    def tini(self) -> float: ...
+    @property
+    def tstep(self) -> float: ...
 
 def read_answers(path: _Path) -> AnswersFile: ...
 def read_results(path: _Path) -> pd.DataFrame: ...
 def format_rows(time: npt.ArrayLike, spectral: npt.ArrayLike, hurst: npt.ArrayLike,
                 moments: npt.ArrayLike) -> str: ...
+def window_count(length: int, window: int, shift: int) -> int: ...
+def time_mark(sample: int, t0: float, dt: float) -> float: ...
 def kernel_paths() -> list[str]: ...
 def kernel_path() -> str: ...
 def select_kernel_path(name: str) -> None: ...

@@ -8,6 +8,7 @@ RESULT_SUFFIX: str
 LIST_ENTRY_WIDTH: int
 LINE_END: str
 ROW_LENGTH: int
+INT32_RANGE: tuple[int, int]
 
 class Field(NamedTuple):
     column: str

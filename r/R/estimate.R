@@ -1,10 +1,13 @@
 # qx_estimate and the kernel path: the R face of the estimator library. Types are checked here;
 # ranges and the rules on samples are the library's own, and its texts are the error messages.
 
-# Errors of this package carry the class qx_<kind>_error beside qx_error.
+# Errors of this package carry the class qx_<kind>_error beside qx_error, and a missing file
+# qx_file_error too: qx_argument_error (an argument's type or value), qx_file_error (a file that
+# cannot be opened or read; qx_missing_file_error one that does not exist), qx_results_error (a
+# result file that is not one), qx_memory_error, qx_run_error and qx_internal_error.
 qx_condition <- function(kind, message, call) {
-  structure(class = c(paste0("qx_", kind, "_error"), "qx_error", "error", "condition"),
-            list(message = message, call = call))
+  kinds <- paste0("qx_", c(kind, if (kind == "missing_file") "file"), "_error")
+  structure(class = c(kinds, "qx_error", "error", "condition"), list(message = message, call = call))
 }
 
 qx_stop <- function(kind, message, call) stop(qx_condition(kind, message, call))
@@ -37,19 +40,22 @@ qx_number <- function(value, name, call) {
 
 qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
-                        gaps = c("error", "split"), threads = 1) {
+                        gaps = c("refuse", "split"), threads = 1) {
   call <- sys.call()
-  # t0 and dt are taken while x is still the series given (their defaults read its tsp).
-  t0 <- qx_number(t0, "t0", call)
-  dt <- qx_number(dt, "dt", call)
-  if (missing(window)) qx_stop("argument", "window is missing: the samples per window, 64 or more", call)
-  window <- qx_whole(window, "window", call)
-  shift <- qx_whole(shift, "shift", call)
-  order <- qx_whole(order, "order", call)
-  threads <- qx_whole(threads, "threads", call)
-  if (identical(gaps, c("error", "split"))) gaps <- "error"
-  if (!is.character(gaps) || length(gaps) != 1L || is.na(gaps))
-    qx_stop("argument", sprintf("gaps = %s: gaps is \"error\" or \"split\"", qx_shown(gaps)), call)
+  arguments <- qx_schema()$arguments
+  if (missing(window))
+    qx_stop("argument", paste("window is missing:", arguments$doc[arguments$name == "window"]), call)
+  # Every argument of the schema but the series, checked by its kind and passed on by its name
+  # (the defaults of t0 and dt read the tsp of x as given).
+  options <- list()
+  for (k in which(arguments$kind != "series")) {
+    name <- arguments$name[k]
+    value <- get(name)
+    options[[name]] <- switch(arguments$kind[k],
+                              "whole number" = qx_whole(value, name, call),
+                              "number" = qx_number(value, name, call),
+                              "text" = qx_text(value, name, call))
+  }
 
   dims <- dim(x)
   if (length(dims) > 2L || (length(dims) == 2L && dims[2L] != 1L))
@@ -59,19 +65,43 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
     qx_stop("argument", sprintf("x is of class %s: a series is a numeric vector or a ts object",
                                 paste(class(x), collapse = "/")), call)
 
-  r <- qx_checked(qx_core_estimate(as.double(x), window, shift, t0, dt, order, gaps, threads), call)
-  frame <- data.frame(time = r$time, spectral = r$spectral, hurst = r$hurst, moments = r$moments,
-                      time_exact = r$time_exact, wavelet = r$wavelet, wavelet_used = r$wavelet_used,
-                      slope_stderr = r$slope_stderr, r2 = r$r2, segment = r$segment,
-                      first_sample = r$first_sample)
+  r <- qx_checked(qx_core_estimate(as.double(x), options), call)
+  frame <- list2DF(r$columns)  # the schema's columns, in its order
   energy <- r$level_log2_energy
-  if (r$levels > 0L) colnames(energy) <- paste0("log2_energy_", seq_len(r$levels))
+  if (r$levels_used > 0L) colnames(energy) <- paste0("log2_energy_", seq_len(r$levels_used))
   attr(frame, "level_log2_energy") <- energy
-  attr(frame, "levels_used") <- r$levels
-  attr(frame, "settings") <- list(window = window, shift = shift, t0 = t0, dt = dt, order = order,
-                                  gaps = gaps)
+  attr(frame, "levels_used") <- r$levels_used
+  attr(frame, "settings") <- options[names(options) != "threads"]  # what the rows depend on
   class(frame) <- c("qx_estimate", "data.frame")
   frame
+}
+
+# One text among the choices that are the argument's default (the first when it is left out),
+# under its current name.
+qx_text <- function(value, name, call) {
+  choices <- eval(formals(qx_estimate)[[name]])
+  if (identical(value, choices)) value <- choices[1L]
+  if (!is.character(value) || length(value) != 1L || is.na(value))
+    qx_stop("argument", sprintf("%s = %s: %s is %s", name, qx_shown(value), name,
+                                paste0("\"", choices, "\"", collapse = " or ")), call)
+  qx_current_name(name, value, call)
+}
+
+# The current name of an argument's value; an old name is taken with a warning of class
+# qx_deprecated_warning (and R's deprecatedWarning).
+qx_current_name <- function(argument, value, call) {
+  renamed <- qx_checked(qx_core_renamed_value(argument, value), call)
+  if (is.null(renamed)) return(value)
+  warning(structure(class = c("qx_deprecated_warning", "deprecatedWarning", "warning", "condition"),
+                    list(message = renamed$warning, call = call)))
+  renamed$now
+}
+
+# The estimate's schema: data frames of its columns, its attributes and the arguments of
+# qx_estimate, with their types and meanings (declared once, in the library beneath).
+qx_schema <- function() {
+  s <- qx_checked(qx_core_schema(), sys.call())
+  lapply(s, list2DF)
 }
 
 qx_kernel_paths <- function() qx_checked(qx_core_kernel_paths(), sys.call())

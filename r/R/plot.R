@@ -3,7 +3,8 @@
 # A row whose exponents are NaN or infinite breaks the lines and is shaded grey.
 
 qx_plot_rows <- function(x, main = NULL, ...) {
-  if (nrow(x) == 0L) stop("no rows to draw: the series was shorter than one window", call. = FALSE)
+  if (nrow(x) == 0L)
+    qx_stop("argument", "x has no rows to draw: the series was shorter than one window", sys.call(-1L))
   finite <- is.finite(x$spectral) & is.finite(x$hurst)
   shown <- function(v) ifelse(is.finite(v), v, NA_real_)
   old <- par(mfrow = c(3L, 1L), mar = c(2.5, 4.5, 1.5, 1), oma = c(2, 0, if (is.null(main)) 0 else 2, 0))

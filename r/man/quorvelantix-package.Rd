@@ -21,14 +21,18 @@ and every column equals that of the project's Python module.
   \item{\code{\link{qx_read_results}}}{a result file of the program read back, strictly;}
   \item{\code{\link{qx_format_rows}}}{rows in the program's 55-character result-row format;}
   \item{\code{\link{plot.qx_estimate}}}{the three columns drawn against time;}
+  \item{\code{\link{qx_schema}}}{the columns of an estimate and the arguments, with their meanings;}
   \item{\code{\link{qx_kernel_path}}}{the instruction set of the wavelet kernels.}
 }
 }
 \section{Errors}{
 Errors are conditions of class \code{qx_error} and one of \code{qx_argument_error} (an argument
 or a sample the rules refuse: the message names the argument, the value and the rule),
-\code{qx_missing_file_error}, \code{qx_file_error}, \code{qx_results_error} (a file that is not a
-result file: its name, the line and what was expected there) and \code{qx_memory_error}.
+\code{qx_file_error} (a file that cannot be opened or read; one that does not exist is also of
+class \code{qx_missing_file_error}), \code{qx_results_error} (a file that is not a result file:
+its name, the line and what was expected there), \code{qx_memory_error}, \code{qx_run_error}
+and \code{qx_internal_error}. A value taken under an old name (\code{gaps = "error"}) gives a
+warning of class \code{qx_deprecated_warning}.
 }
 \examples{
 path <- system.file("extdata", "tree_ring_widths_methuselah_walk.txt", package = "quorvelantix")

@@ -10,7 +10,7 @@ quorvelantix program does for a series file with the same values and the same an
 qx_estimate(x, window, shift = 1,
             t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
             dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1,
-            order = 1, gaps = c("error", "split"), threads = 1)
+            order = 1, gaps = c("refuse", "split"), threads = 1)
 }
 \arguments{
   \item{x}{the series: a numeric vector or a univariate \code{ts} object. The samples are taken
@@ -22,9 +22,10 @@ qx_estimate(x, window, shift = 1,
     program's time marks use their 32-bit float values. For a \code{ts} they default to its
     start and \code{deltat}.}
   \item{order}{order of the polynomial trend removed from each window, 1 to 10.}
-  \item{gaps}{\code{"error"}: a non-finite sample (\code{NA}, \code{NaN}, an infinity, or a value
+  \item{gaps}{\code{"refuse"}: a non-finite sample (\code{NA}, \code{NaN}, an infinity, or a value
     beyond the float range) is an error naming its 1-based index; \code{"split"}: each run of
-    finite samples is analysed on its own, rows in order.}
+    finite samples is analysed on its own, rows in order. \code{"error"}, the old name of
+    \code{"refuse"}, is taken with a warning of class \code{qx_deprecated_warning}.}
   \item{threads}{the windows are shared among this many threads; the rows do not change.}
 }
 \details{
@@ -50,9 +51,13 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
   least-squares line over the levels, in double (not in the program's file).}
 \item{segment}{the run of finite samples the window lies in, counted from 1 (1 without gaps).}
 \item{first_sample}{1-based index of the window's first sample in the whole series.}
-Attributes: \code{level_log2_energy}, a matrix of windows by levels holding log2 of the mean
-squared detail coefficient of levels 1 (the finest) to \code{levels_used}, the values whose
-slope against the level is \code{spectral}; \code{levels_used}; \code{settings}, the arguments.
+\item{level_log2_energy}{(an attribute) a matrix of windows by levels holding log2 of the mean
+  squared detail coefficient of levels 1 (the finest) to \code{levels_used}, the values whose
+  slope against the level is \code{spectral};}
+\item{levels_used}{(an attribute) the number of levels;}
+\item{settings}{(an attribute) the arguments.}
+The columns, their types and meanings are those of \code{\link{qx_schema}()}, declared once for
+this package and the Python module.
 }
 \seealso{\code{\link{plot.qx_estimate}}, \code{\link{qx_format_rows}}, \code{\link{qx_read_series}}}
 \examples{

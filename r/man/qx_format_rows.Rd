@@ -12,11 +12,18 @@ qx_format_rows(time, spectral, hurst, moments)
 }
 \arguments{
   \item{time, spectral, hurst}{numeric columns of equal length.}
-  \item{moments}{whole numbers, the same length.}
+  \item{moments}{whole numbers from -2147483648 to 2147483647 (4 and 4.0 are the same, 4.5 is
+    refused), the same length.}
 }
 \value{
 A character vector of 55-character rows, without line ends; the program ends each row of a
-file with CR LF.
+file with CR LF. The Python module's \code{format_rows} takes the same columns under the same
+rules and gives the same rows as one string, each row ending with CR LF.
+}
+\details{
+Columns that are not numeric, of different lengths, or moments that are not whole 32-bit
+numbers stop with an error of class \code{qx_argument_error} naming the entry, e.g.
+\code{moments[2] = 1.5: the vanishing moments are whole numbers from -2147483648 to 2147483647}.
 }
 \examples{
 path <- system.file("extdata", "tree_ring_widths_methuselah_walk.txt", package = "quorvelantix")

@@ -22,7 +22,10 @@ A data frame of class \code{c("qx_results", "data.frame")} with the columns \cod
 \details{
 A file that is not a result file is an error of class \code{qx_results_error} whose message names
 the file, the line, the columns and what was expected there, and what was found; a file that does
-not exist, of class \code{qx_missing_file_error}.
+not exist, of class \code{qx_missing_file_error} (and \code{qx_file_error}), one that cannot be
+read, of class \code{qx_file_error}. The lines are checked in order, and each line's bytes, its
+length and its fields from left to right: the first fault is the one named, with the message the
+Python module's \code{read_results} gives for the same file.
 }
 \seealso{\code{\link{qx_format_rows}} writes the rows; \code{\link{plot.qx_results}}.}
 \examples{

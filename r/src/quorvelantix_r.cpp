@@ -1,5 +1,5 @@
-// The compiled part of the R package: the estimator library, the series reader, the program's
-// row format and the kernel path, on R vectors. The R functions in R/ check the arguments' types
+// The compiled part of the R package: the estimator library, its schema, the series reader, the
+// program's row format and the kernel path, on R vectors. The R functions in R/ check the arguments' types
 // and call these. No C++ exception leaves this file: every failure comes back as a one-element
 // character vector of class "qx_failure" (its attribute "kind" says which failure) that the R
 // side turns into an R error, and the text layer runs in host mode, so nothing here ends R.
@@ -9,14 +9,21 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "api/estimate.h"
 #include "api/kernel_paths.h"
+#include "api/result_reader.h"
+#include "api/result_rows.h"
+#include "api/schema.h"
 #include "api/series_reader.h"
-#include "textio/formats.h"
+#include "textio/diagnostic_numbers.h"
 #include "textio/host_mode.h"
 
 #if defined(__FAST_MATH__)
@@ -39,10 +46,12 @@ template <class Work>
 SEXP guarded(Work&& work) {
     try {
         return work();
+    } catch (const api::ResultRowError& e) {
+        return failure("results", e.what());
     } catch (const api::ArgumentError& e) {
         return failure("argument", e.what());
     } catch (const api::FileError& e) {
-        return failure(e.number() == 602 ? "missing_file" : "file", e.what());
+        return failure(e.number() == textio::diagnostic::kFileNotFound ? "missing_file" : "file", e.what());
     } catch (const textio::RunEnded& e) {
         return failure("run", e.what());
     } catch (const std::bad_alloc&) {
@@ -59,10 +68,16 @@ Rcpp::NumericVector doubles(const std::vector<T>& values) {
     return Rcpp::NumericVector(values.begin(), values.end());
 }
 
+// A column as R holds it: 32-bit integers as integer, every other type as double.
 template <class T>
-Rcpp::IntegerVector integers(const std::vector<T>& values) {
-    return Rcpp::IntegerVector(values.begin(), values.end());
+SEXP rColumn(const std::vector<T>& values) {
+    if constexpr (std::is_same_v<T, std::int32_t>)
+        return Rcpp::IntegerVector(values.begin(), values.end());
+    else
+        return doubles(values);
 }
+
+Rcpp::CharacterVector strings(const std::vector<std::string>& values) { return Rcpp::wrap(values); }
 
 }  // namespace
 
@@ -72,38 +87,89 @@ void qx_init(DllInfo* dll) {
     textio::enableHostMode();
 }
 
-// The arguments are whole numbers (window, shift, order, threads) checked on the R side to lie
-// within +-2^53; the ranges are the estimator's rules.
+// options: the arguments of qx_estimate but the series, by name, checked on the R side: whole
+// numbers and numbers as one double (whole numbers within +-2^53), texts as one string. The
+// ranges and the names among choices are the estimator's rules.
 // [[Rcpp::export]]
-SEXP qx_core_estimate(Rcpp::NumericVector x, double window, double shift, double t0, double dt, double order,
-                      std::string gaps, double threads) {
+SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options) {
     return guarded([&]() -> SEXP {
-        api::EstimateOptions o;
-        o.window = static_cast<std::int64_t>(window);
-        o.shift = static_cast<std::int64_t>(shift);
-        o.t0 = t0;
-        o.dt = dt;
-        o.order = static_cast<std::int64_t>(order);
-        o.gaps = api::gapsNamed(gaps);
-        o.threads = static_cast<std::int64_t>(threads);
+        std::vector<std::pair<std::string, api::ArgumentValue>> given;
+        const Rcpp::CharacterVector names = options.names();
+        for (R_xlen_t k = 0; k < options.size(); ++k) {
+            const std::string name(names[k]);
+            const std::string_view kind = api::kindName(api::argumentNamed(name));
+            if (kind == "text")
+                given.emplace_back(name, Rcpp::as<std::string>(options[k]));
+            else if (kind == "whole number")
+                given.emplace_back(name, static_cast<std::int64_t>(Rcpp::as<double>(options[k])));
+            else
+                given.emplace_back(name, Rcpp::as<double>(options[k]));
+        }
+        api::EstimateOptions o = api::optionsFrom(given);
         o.indexBase = kRIndexBase;
         std::vector<float> samples(static_cast<std::size_t>(x.size()));
         for (R_xlen_t i = 0; i < x.size(); ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(x[i]);
         const api::EstimateResult r = api::estimate(samples, o);
 
         const auto rows = static_cast<int>(r.rows());
-        Rcpp::NumericMatrix energy(rows, r.levels);
+        Rcpp::NumericMatrix energy(rows, r.levelsUsed);
         for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < r.levels; ++j)
-                energy(i, j) = r.levelLog2Energy[static_cast<std::size_t>(i) * r.levels + j];
+            for (int j = 0; j < r.levelsUsed; ++j)
+                energy(i, j) = r.levelLog2Energy[static_cast<std::size_t>(i) * r.levelsUsed + j];
+        Rcpp::List columns;
+        for (const api::Column& column : api::columns())
+            columns.push_back(std::visit([&](auto values) { return rColumn(r.*values); }, column.values),
+                              std::string(column.name));
+        return Rcpp::List::create(Rcpp::Named("levels_used") = r.levelsUsed, Rcpp::Named("columns") = columns,
+                                  Rcpp::Named("level_log2_energy") = energy);
+    });
+}
+
+// One field of every entry of a schema table, as a character vector.
+template <class Entries, class Field>
+Rcpp::CharacterVector textOf(const Entries& entries, Field field) {
+    Rcpp::CharacterVector values;
+    for (const auto& e : entries) values.push_back(std::string(field(e)));
+    return values;
+}
+
+// The schema as three data frames' columns: columns (name, type, index, doc), attributes (name,
+// type, shape, doc), arguments (name, kind, default, doc).
+// [[Rcpp::export]]
+SEXP qx_core_schema() {
+    return guarded([]() -> SEXP {
+        const auto name = [](const auto& e) { return e.name; };
+        const auto doc = [](const auto& e) { return e.doc; };
+        const auto columns = api::columns();
+        Rcpp::LogicalVector index;
+        for (const api::Column& c : columns) index.push_back(c.index);
+        const auto attributes = api::attributes();
+        const auto& arguments = api::arguments();
         return Rcpp::List::create(
-            Rcpp::Named("levels") = r.levels, Rcpp::Named("time") = doubles(r.time),
-            Rcpp::Named("spectral") = doubles(r.spectral), Rcpp::Named("hurst") = doubles(r.hurst),
-            Rcpp::Named("moments") = integers(r.moments), Rcpp::Named("time_exact") = doubles(r.timeExact),
-            Rcpp::Named("wavelet") = integers(r.wavelet), Rcpp::Named("wavelet_used") = integers(r.decomposition),
-            Rcpp::Named("level_log2_energy") = energy, Rcpp::Named("slope_stderr") = doubles(r.slopeStderr),
-            Rcpp::Named("r2") = doubles(r.r2), Rcpp::Named("segment") = doubles(r.segment),
-            Rcpp::Named("first_sample") = doubles(r.firstSample));
+            Rcpp::Named("columns") = Rcpp::List::create(
+                Rcpp::Named("name") = textOf(columns, name),
+                Rcpp::Named("type") = textOf(columns, [](const api::Column& c) { return api::typeName(c.values); }),
+                Rcpp::Named("index") = index, Rcpp::Named("doc") = textOf(columns, doc)),
+            Rcpp::Named("attributes") = Rcpp::List::create(
+                Rcpp::Named("name") = textOf(attributes, name),
+                Rcpp::Named("type") = textOf(attributes, [](const api::Attribute& a) { return a.type; }),
+                Rcpp::Named("shape") = textOf(attributes, [](const api::Attribute& a) { return a.shape; }),
+                Rcpp::Named("doc") = textOf(attributes, doc)),
+            Rcpp::Named("arguments") = Rcpp::List::create(
+                Rcpp::Named("name") = textOf(arguments, name),
+                Rcpp::Named("kind") = textOf(arguments, [](const api::Argument& a) { return api::kindName(a); }),
+                Rcpp::Named("default") = textOf(arguments, [](const api::Argument& a) { return a.defaultValue; }),
+                Rcpp::Named("doc") = textOf(arguments, doc)));
+    });
+}
+
+// list(now, warning) for a value taken under an old name, NULL for a current one.
+// [[Rcpp::export]]
+SEXP qx_core_renamed_value(std::string argument, std::string value) {
+    return guarded([&]() -> SEXP {
+        const std::optional<api::Renamed> renamed = api::renamedValue(argument, value);
+        if (!renamed) return R_NilValue;
+        return Rcpp::List::create(Rcpp::Named("now") = renamed->now, Rcpp::Named("warning") = renamed->warning);
     });
 }
 
@@ -124,16 +190,27 @@ SEXP qx_core_read_series(std::string path) {
 }
 
 // The rows as the program writes them into a result file, one 55-character string each (the
-// file ends each with CR LF). The columns are of equal length, moments whole and not NA.
+// file ends each with CR LF); the rules on the columns are the library's (api/result_rows.h).
 // [[Rcpp::export]]
 SEXP qx_core_format_rows(Rcpp::NumericVector time, Rcpp::NumericVector spectral, Rcpp::NumericVector hurst,
                          Rcpp::NumericVector moments) {
     return guarded([&]() -> SEXP {
-        Rcpp::CharacterVector rows(time.size());
-        for (R_xlen_t i = 0; i < time.size(); ++i)
-            rows[i] = textio::resultRowText(static_cast<float>(time[i]), static_cast<float>(spectral[i]),
-                                            static_cast<float>(hurst[i]), static_cast<std::int32_t>(moments[i]));
-        return rows;
+        const auto span = [](Rcpp::NumericVector& v) {
+            return std::span<const double>(v.begin(), static_cast<std::size_t>(v.size()));
+        };
+        return strings(api::formatRows(span(time), span(spectral), span(hurst), span(moments), kRIndexBase));
+    });
+}
+
+// A result file's bytes read back strictly (api/result_reader.h): the four columns, the values
+// as the file shows them.
+// [[Rcpp::export]]
+SEXP qx_core_parse_rows(Rcpp::RawVector bytes, std::string path) {
+    return guarded([&]() -> SEXP {
+        const api::ResultRows r = api::parseResultRows(
+            std::string_view(reinterpret_cast<const char*>(RAW(bytes)), static_cast<std::size_t>(bytes.size())), path);
+        return Rcpp::List::create(Rcpp::Named("time") = doubles(r.time), Rcpp::Named("spectral") = doubles(r.spectral),
+                                  Rcpp::Named("hurst") = doubles(r.hurst), Rcpp::Named("moments") = rColumn(r.moments));
     });
 }
 

@@ -1,5 +1,6 @@
 """Arguments are checked, not clamped: every rule raises ValueError naming the argument, the
-value and the rule; a non-finite sample raises with its index unless gaps="split", which gives
+value and the rule (a wrong type raises qx.ArgumentTypeError, a TypeError that is also a
+ValueError); a non-finite sample raises with its index unless gaps="split", which gives
 the rows of each run of finite samples as if each were analysed on its own."""
 
 import numpy as np
@@ -10,18 +11,23 @@ from conftest import random_walk
 
 X = random_walk(1, 300)
 
-# keyword arguments over estimate(X, window=64), and the whole message
+# keyword arguments over estimate(X, window=64), and the whole message; a message ending in
+# "(type)" is an ArgumentTypeError
 REFUSED = [
     ({"window": 63}, "window = 63: a window holds at least 64 samples"),
     ({"window": -1}, "window = -1: a window holds at least 64 samples"),
     ({"window": 2**30 + 1}, "window = 1073741825: a window holds at most 1073741824 samples"),
     ({"window": 64.5}, "window = 64.5: window is a whole number"),
-    ({"window": True}, "window = True: window is a whole number"),
-    ({"window": "64"}, "window = '64': window is a whole number"),
+    ({"window": True}, "window = True: window is a whole number (type)"),
+    ({"window": "64"}, "window = '64': window is a whole number (type)"),
+    ({"window": None}, "window = None: window is a whole number (type)"),
+    ({"window": 2**64}, "window = 18446744073709551616: window is a whole number within 64 bits"),
+    ({"window": 1e300}, "window = 1e+300: window is a whole number within 64 bits"),
     ({"shift": 0}, "shift = 0: the shift is at least 1 and at most the window (64)"),
     ({"shift": 65}, "shift = 65: the shift is at least 1 and at most the window (64)"),
     ({"shift": 1.5}, "shift = 1.5: shift is a whole number"),
     ({"t0": 1e39}, "t0 = 1e+39: the initial time is a finite 32-bit float"),
+    ({"t0": "0"}, "t0 = '0': t0 is a number (type)"),
     ({"t0": float("nan")}, "t0 = nan: the initial time is a finite 32-bit float"),
     ({"dt": 0.0}, "dt = 0: the time step is above zero"),
     ({"dt": -0.5}, "dt = -0.5: the time step is above zero"),
@@ -32,7 +38,8 @@ REFUSED = [
     ({"order": 11}, "order = 11: the trend order is between 1 and 10"),
     ({"order": np.float64(2.5)}, "order = np.float64(2.5): order is a whole number"),
     ({"threads": 0}, "threads = 0: the number of threads is at least 1"),
-    ({"gaps": "skip"}, "gaps = 'skip': gaps is \"error\" or \"split\""),
+    ({"gaps": "skip"}, "gaps = 'skip': gaps is \"refuse\" or \"split\""),
+    ({"gaps": 1}, "gaps = 1: gaps is a str (type)"),
 ]
 
 
@@ -41,9 +48,11 @@ def test_argument_rules(changed, message):
     arguments = {"window": 64, **changed}
     if message.startswith("order = np.float64") and repr(np.float64(2.5)) == "2.5":
         message = "order = 2.5: order is a whole number"  # numpy before 2 shows scalars bare
-    with pytest.raises(ValueError) as raised:
+    kind = qx.ArgumentTypeError if message.endswith(" (type)") else ValueError
+    with pytest.raises(kind) as raised:
         qx.estimate(X, **arguments)
-    assert str(raised.value) == message
+    assert str(raised.value) == message.removesuffix(" (type)")
+    assert isinstance(raised.value, ValueError) and (kind is ValueError) != isinstance(raised.value, TypeError)
 
 
 def test_accepted_edges():
@@ -53,14 +62,14 @@ def test_accepted_edges():
         assert len(qx.estimate(X, **arguments)) >= 1
 
 
-@pytest.mark.parametrize("x,message", [
-    (np.zeros((2, 100), np.float32), "x has 2 dimensions: a series is 1-D"),
-    (["1.5", "2.5"], "x holds <U3 values: a series holds numbers"),
-    ([1.0, None, 2.0], "x holds object values: a series holds numbers"),
-    (np.ones(100, bool), "x holds bool values: a series holds numbers"),
+@pytest.mark.parametrize("x,kind,message", [
+    (np.zeros((2, 100), np.float32), ValueError, "x has 2 dimensions: a series is 1-D"),
+    (["1.5", "2.5"], TypeError, "x holds <U3 values: a series holds numbers"),
+    ([1.0, None, 2.0], TypeError, "x holds object values: a series holds numbers"),
+    (np.ones(100, bool), TypeError, "x holds bool values: a series holds numbers"),
 ], ids=["2-D", "text", "None", "bool"])
-def test_samples_that_are_not_a_series(x, message):
-    with pytest.raises(ValueError) as raised:
+def test_samples_that_are_not_a_series(x, kind, message):
+    with pytest.raises(kind) as raised:
         qx.estimate(x, 64)
     assert str(raised.value) == message
 

@@ -1,6 +1,7 @@
 """read_series reads a series file as the program does: the same number of samples as the
 program reports on its console, on the reader's edge cases, and where and why it stopped."""
 
+import errno
 import re
 
 import numpy as np
@@ -38,6 +39,11 @@ def test_reader_agrees_with_program(tmp_path, data, samples, reason, stop_line):
         assert got.stop_text == data.split(b"\n")[stop_line - 1]
 
 
-def test_missing_file(tmp_path):
-    with pytest.raises(FileNotFoundError):
-        qx.read_series(tmp_path / "none")
+@pytest.mark.parametrize("read,what", [(qx.read_series, "series"), (qx.read_answers, "answers")])
+def test_missing_file(tmp_path, read, what):
+    """As open() does: FileNotFoundError with errno and filename."""
+    path = tmp_path / "none"
+    with pytest.raises(FileNotFoundError) as raised:
+        read(path)
+    assert (raised.value.errno, raised.value.filename) == (errno.ENOENT, str(path))
+    assert str(raised.value) == f"[Errno {errno.ENOENT}] cannot open {what} file: file not found: '{path}'"

@@ -365,8 +365,8 @@ class Table(unittest.TestCase):
             ("a gap", good.replace(b"\n5,5\n", b"\n5,NA\n"), ["--column", "x"], REFUSED),
             ("a time step that changes", good.replace(b"\n5,5\n", b"\n6,5\n"), ["--column", "x", "--time", "t"],
              REFUSED),
-            ("window below the program's", good, ["--column", "x", "--window", str(core.shortest_window - 1)], REFUSED),
-            ("order above the program's", good, ["--column", "x", "--order", str(core.highest_order + 1)], REFUSED),
+            ("window below the program's", good, ["--column", "x", "--window", str(core.WINDOW_MIN - 1)], REFUSED),
+            ("order above the program's", good, ["--column", "x", "--order", str(core.ORDER_MAX + 1)], REFUSED),
             ("not a number", good, ["--column", "x", "--window", "many"], USAGE),
         ]
         for what, text, options, status in cases:
@@ -408,10 +408,10 @@ _loader = importlib.machinery.ExtensionFileLoader("_core", {native!r})  # a name
 _native = importlib.util.module_from_spec(importlib.util.spec_from_loader("_core", _loader))
 _loader.exec_module(_native)
 globals().update({{k: v for k, v in vars(_native).items() if not k.startswith("__")}})
-shortest_window, highest_order = 48, 12
-def window_count(window, shift, samples):
-    return _native.window_count(window, shift, samples) + 1
-def time_mark(sample, tini, tstep):
+WINDOW_MIN, ORDER_MAX = 48, 12
+def window_count(length, window, shift):
+    return _native.window_count(length, window, shift) + 1
+def time_mark(sample, t0, dt):
     return 2437666.0
 def list_entry_width():
     return 5

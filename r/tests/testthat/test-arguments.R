@@ -27,8 +27,8 @@ test_that("arguments out of range or of the wrong type are refused with argument
     list(quote(qx_estimate(x, 64, order = 0)), "order = 0: the trend order is between 1 and 10"),
     list(quote(qx_estimate(x, 64, order = 11)), "order = 11: the trend order is between 1 and 10"),
     list(quote(qx_estimate(x, 64, threads = 0)), "threads = 0: the number of threads is at least 1"),
-    list(quote(qx_estimate(x, 64, gaps = "skip")), "gaps = 'skip': gaps is \"error\" or \"split\""),
-    list(quote(qx_estimate(x, 64, gaps = NA)), "gaps = NA: gaps is \"error\" or \"split\""),
+    list(quote(qx_estimate(x, 64, gaps = "skip")), "gaps = 'skip': gaps is \"refuse\" or \"split\""),
+    list(quote(qx_estimate(x, 64, gaps = NA)), "gaps = NA: gaps is \"refuse\" or \"split\""),
     list(quote(qx_estimate(as.character(x), 64)), "x is of class character: a series is a numeric vector or a ts"),
     list(quote(qx_estimate(factor(x), 64)), "x is of class factor"),
     list(quote(qx_estimate(cbind(x, x), 64)), "x has 600 x 2: a series is one column of numbers"),
@@ -80,8 +80,7 @@ test_that("a series shorter than the window gives no rows, with the columns all 
   e <- qx_estimate(x[1:63], 64)
   expect_s3_class(e, "qx_estimate")
   expect_identical(nrow(e), 0L)
-  expect_identical(names(e), c("time", "spectral", "hurst", "moments", "time_exact", "wavelet", "wavelet_used",
-                               "slope_stderr", "r2", "segment", "first_sample"))
+  expect_identical(names(e), qx_schema()$columns$name)
   expect_identical(dim(attr(e, "level_log2_energy")), c(0L, 3L))
-  expect_error(plot(e), "no rows to draw")
+  expect_error(plot(e), "x has no rows to draw", class = "qx_argument_error")
 })

@@ -1,5 +1,6 @@
 # The R package and the Python module are the same estimator: on the same samples and
-# arguments every column is identical (indices one higher in R, which counts from 1). Runs when
+# arguments they give the same columns, in the same order, each identical (indices one higher in
+# R, which counts from 1). Runs when
 # the Python module is built (QX_PYTHON_PATH names <build>/python) and Debian's python3 is there.
 
 python_module <- function() {
@@ -20,8 +21,10 @@ x = np.fromfile(samples_path, dtype="<f4")
 e = q.estimate(x, int(window), int(shift), float(t0), float(dt), int(order), gaps)
 with open(out_path + ".rows", "w", newline="") as f:
     f.write(e.rows_text())
-columns = [e.time_exact, e.wavelet, e.wavelet_used, e.slope_stderr, e.r2, e.segment, e.first_sample]
+columns = [getattr(e, c.name) for c in q.COLUMNS]
 np.concatenate([np.asarray(c, dtype="<f8") for c in columns]).tofile(out_path + ".columns")
+with open(out_path + ".names", "w") as f:
+    f.write("\\n".join(c.name for c in q.COLUMNS) + "\\n")
 np.asarray(e.level_log2_energy, dtype="<f8").tofile(out_path + ".energy")
 '
 
@@ -45,9 +48,12 @@ test_that("qx_estimate equals the Python module's estimate column for column", {
     n <- nrow(e)
     expect_gt(n, 0L)
     expect_identical(rows_bytes(e), readBin(paste0(out, ".rows"), "raw", n = file.size(paste0(out, ".rows"))))
-    columns <- matrix(readBin(paste0(out, ".columns"), "double", n = 7L * n, endian = "little"), nrow = n)
-    ours <- cbind(e$time_exact, e$wavelet, e$wavelet_used, e$slope_stderr, e$r2, e$segment - 1, e$first_sample - 1)
-    expect_identical(ours, columns)
+    # The same columns, in the same order, with the same values (the float ones as doubles here).
+    expect_identical(readLines(paste0(out, ".names")), names(e))
+    columns <- matrix(readBin(paste0(out, ".columns"), "double", n = ncol(e) * n, endian = "little"), nrow = n)
+    index <- qx_schema()$columns$index
+    ours <- sapply(seq_along(e), function(k) as.double(e[[k]]) - index[k])
+    expect_identical(unname(ours), columns)
     energy <- attr(e, "level_log2_energy")
     theirs <- matrix(readBin(paste0(out, ".energy"), "double", n = length(energy), endian = "little"),
                      nrow = n, byrow = TRUE)

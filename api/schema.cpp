@@ -1,0 +1,127 @@
+// The tables of the estimate's schema (see schema.h): the columns, the attributes, the arguments
+// and the old names still taken.
+#include "api/schema.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <type_traits>
+
+#include "driver/run_parameters.h"
+
+namespace api {
+
+namespace {
+
+const std::array kColumns{
+    Column{"time", &EstimateResult::time, false,
+           "time mark of the window's last sample as the program writes it (32-bit float arithmetic on the float "
+           "t0 and dt): the result file's first column, bit for bit"},
+    Column{"spectral", &EstimateResult::spectral, false,
+           "spectral exponent: the slope of level_log2_energy against the level as the program computes it, the "
+           "result file's second column"},
+    Column{"hurst", &EstimateResult::hurst, false, "Hurst exponent, (spectral - 1) / 2: the result file's third column"},
+    Column{"moments", &EstimateResult::moments, false,
+           "vanishing moments of the wavelet the window was decomposed with: the result file's fourth column"},
+    Column{"time_exact", &EstimateResult::timeExact, false,
+           "t0 + (number of the window's last sample - 1) * dt in double precision, samples numbered from 1: "
+           "the float time mark (and the file's 6 digits) lose the step for marks such as Julian days"},
+    Column{"wavelet", &EstimateResult::wavelet, false,
+           "code of the wavelet the best-wavelet choice returned (2 Haar, 4 to 20, 108 to 120)"},
+    Column{"wavelet_used", &EstimateResult::waveletUsed, false,
+           "code of the wavelet the window was decomposed with (4 where Haar, code 2, won)"},
+    Column{"slope_stderr", &EstimateResult::slopeStderr, false,
+           "standard error of the slope of the least-squares line over the levels, in double from the same values "
+           "(NaN for fewer than 3 levels); not in the result file"},
+    Column{"r2", &EstimateResult::r2, false,
+           "coefficient of determination of that line, in double (NaN when every level has the same energy); not "
+           "in the result file"},
+    Column{"segment", &EstimateResult::segment, true,
+           "the run of finite samples the window lies in, counted from the first index (one run without gaps)"},
+    Column{"first_sample", &EstimateResult::firstSample, true,
+           "index of the window's first sample in the whole series"},
+};
+
+const std::array kAttributes{
+    Attribute{"level_log2_energy", "float32", "windows x levels_used",
+              "log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used, the values "
+              "the slope is fitted to"},
+    Attribute{"levels_used", "int32", "one value",
+              "the number of levels entering the slope, the same for every window"},
+};
+
+}  // namespace
+
+std::string_view typeName(const ColumnValues& values) {
+    static constexpr std::array<std::string_view, 4> kNames{"float32", "int32", "float64", "int64"};
+    static_assert(std::variant_size_v<ColumnValues> == kNames.size());
+    return kNames[values.index()];
+}
+
+std::span<const Column> columns() { return kColumns; }
+
+std::span<const Attribute> attributes() { return kAttributes; }
+
+const std::vector<Argument>& arguments() {
+    using O = EstimateOptions;
+    static const std::vector<Argument> kArguments{
+        {"x", std::nullopt, "",
+         "the series: a 1-D sequence of numbers, taken as 32-bit floats as the program holds them"},
+        {"window", &O::window, "",
+         "samples per window, " + std::to_string(kShortestWindow) + " to " + std::to_string(kLongestWindow)},
+        {"shift", &O::shift, "1", "samples the window moves per step, 1 to window"},
+        {"t0", &O::t0, "0", "time mark of the first sample; the rows use its 32-bit float value, which is finite"},
+        {"dt", &O::dt, "1", "time between samples, above zero; the rows use its 32-bit float value, which is finite"},
+        {"order", &O::order, "1",
+         "order of the polynomial trend removed from each window, " + std::to_string(kLowestOrder) + " to " +
+             std::to_string(kHighestOrder)},
+        {"gaps", &O::gaps, "refuse",
+         "\"refuse\": a non-finite sample is an error naming its index; \"split\": each run of finite samples is "
+         "analysed on its own, rows in order, numbered by segment (\"error\", the old name of \"refuse\", is "
+         "taken with a warning)"},
+        {"threads", &O::threads, "1",
+         "the windows are shared among this many threads, at least 1; the rows do not change"},
+    };
+    return kArguments;
+}
+
+std::string_view kindName(const Argument& argument) {
+    static constexpr std::array<std::string_view, 3> kKinds{"whole number", "number", "text"};
+    static_assert(std::variant_size_v<OptionField> == kKinds.size());
+    return argument.field ? kKinds[argument.field->index()] : "series";
+}
+
+const Argument& argumentNamed(std::string_view name) {
+    const auto& all = arguments();
+    const auto argument = std::find_if(all.begin(), all.end(), [&](const Argument& a) { return a.name == name; });
+    if (argument == all.end()) throw std::invalid_argument("no argument is called " + std::string(name));
+    return *argument;
+}
+
+EstimateOptions optionsFrom(const std::vector<std::pair<std::string, ArgumentValue>>& values) {
+    EstimateOptions o;
+    for (const auto& [name, value] : values) {
+        const Argument& argument = argumentNamed(name);
+        if (!argument.field) throw std::invalid_argument(name + " is not an option");
+        std::visit(
+            [&](auto field) {
+                using Value = std::remove_reference_t<decltype(o.*field)>;
+                if constexpr (std::is_same_v<Value, Gaps>)
+                    o.*field = gapsNamed(std::get<std::string>(value));
+                else if constexpr (std::is_same_v<Value, double>)
+                    o.*field = std::get<double>(value);
+                else
+                    o.*field = std::get<std::int64_t>(value);
+            },
+            *argument.field);
+    }
+    return o;
+}
+
+std::optional<Renamed> renamedValue(std::string_view argument, std::string_view value) {
+    if (argument == "gaps" && value == "error")
+        return Renamed{"refuse", "gaps = 'error' is deprecated: it is now called gaps = 'refuse', the same rule"};
+    return std::nullopt;
+}
+
+}  // namespace api

@@ -1,0 +1,91 @@
+// The estimate's schema, the one home of what the hosts show of it: each result column (name,
+// type, meaning, where the value sits in EstimateResult), the per-estimate attributes, and each
+// argument (name, kind, default, rule), in the order the hosts show them. The Python module and
+// the R package build their results and argument documentation from these tables, and their
+// tests check the stubs, the help pages and the docs table of columns against them.
+//
+// Adding a column: a member in EstimateResult filled by estimate(), and one line in columns()
+// (schema.cpp); both hosts then carry it, and their tests name every page that must mention it.
+// Adding an argument: a member in EstimateOptions with its rule in checkOptions, one line in
+// arguments() (for a new kind of text, its names in optionsFrom), and the parameter in each
+// host's function with its documentation (the hosts' tests fail until they are there); the hosts
+// pass every argument on by its name, converted by its kind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "api/estimate.h"
+
+namespace api {
+
+// Where a column's values sit in an EstimateResult; the alternative gives the column's type.
+using ColumnValues = std::variant<std::vector<float> EstimateResult::*, std::vector<std::int32_t> EstimateResult::*,
+                                  std::vector<double> EstimateResult::*, std::vector<std::int64_t> EstimateResult::*>;
+
+struct Column {
+    std::string_view name;
+    ColumnValues values;
+    bool index = false;  // an index into the series: counts from the host's first index (0 Python, 1 R)
+    std::string_view doc;
+};
+
+// "float32", "int32", "float64" or "int64": the type of the values as the estimator makes them.
+std::string_view typeName(const ColumnValues& values);
+
+// One entry per window each, in the order the hosts' frames hold them.
+std::span<const Column> columns();
+
+// Values of the whole estimate, beside the columns.
+struct Attribute {
+    std::string_view name;
+    std::string_view type;   // as typeName gives it
+    std::string_view shape;  // "windows x levels_used" or "one value"
+    std::string_view doc;
+};
+std::span<const Attribute> attributes();
+
+// Where an argument's value goes in EstimateOptions; the alternative gives the argument's kind.
+using OptionField = std::variant<std::int64_t EstimateOptions::*, double EstimateOptions::*, Gaps EstimateOptions::*>;
+
+struct Argument {
+    std::string name;
+    std::optional<OptionField> field;  // none for the series itself
+    std::string defaultValue;          // as text; empty when the argument has none
+    std::string doc;                   // what it is and its rule
+};
+// The arguments of the hosts' estimate functions, in their order.
+const std::vector<Argument>& arguments();
+
+// "series", "whole number", "number" or "text" (a name among choices).
+std::string_view kindName(const Argument& argument);
+
+// The argument of that name; std::invalid_argument for a name that is none (a fault of the
+// host's code).
+const Argument& argumentNamed(std::string_view name);
+
+// A host's value of an argument, converted to its kind by the host: a whole number, a number or
+// a text.
+using ArgumentValue = std::variant<std::int64_t, double, std::string>;
+
+// Options from the hosts' values, taken by the arguments' names (the series excluded). A value
+// not of its argument's kind, or a name that is no option, is a fault of the host's code
+// (std::bad_variant_access, std::invalid_argument); a text is a name among choices, and
+// another name is an ArgumentError.
+EstimateOptions optionsFrom(const std::vector<std::pair<std::string, ArgumentValue>>& values);
+
+// A value an argument still takes under an old name: the hosts take it with a warning (the
+// text) and pass on the current name.
+struct Renamed {
+    std::string now;
+    std::string warning;
+};
+std::optional<Renamed> renamedValue(std::string_view argument, std::string_view value);
+
+}  // namespace api
