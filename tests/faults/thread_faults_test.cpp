@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,6 +23,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Why the program under test cannot take a fault of the process around it ("" when it can):
+// a sanitizer or valgrind (QX_PROGRAM_UNDER_VALGRIND, set by the memcheck pass) needs its own
+// allocator first and far more address space, and makes a long run very slow.
+std::string whyNotWithTools() {
+#ifdef QX_SANITIZED_PROGRAM
+    return "the program is built with sanitizers";
+#else
+    if (std::getenv("QX_PROGRAM_UNDER_VALGRIND") != nullptr) return "the program runs under valgrind";
+    return "";
+#endif
+}
 using e2e::RunResult;
 using e2e::Sandbox;
 using namespace faults;
@@ -63,6 +76,7 @@ Outcome runShrinking(const Sandbox& box, const std::string& series, std::size_t 
 
 TEST(ThreadFaults, ASeriesThatShrinksWhileItIsReadEndsInItsPlace) {
     if (const std::string why = whyNotHere(); !why.empty()) GTEST_SKIP() << why;
+    if (std::getenv("QX_PROGRAM_UNDER_VALGRIND") != nullptr) GTEST_SKIP() << "the program runs under valgrind";
     Sandbox box;
     box.writeFile("list", "big.dat\n");
     const std::string series = e2e::sampleLines(200000, 31);
@@ -99,6 +113,7 @@ ChildOptions oneSeries(const Sandbox& box, int samples, unsigned seed, const std
 
 TEST(ThreadFaults, AWorkerWithoutItsWorkBlocksLeavesItsWindowsToTheMainThread) {
     if (const std::string why = whyNotHere(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNotWithTools(); !why.empty()) GTEST_SKIP() << why;
     Sandbox box;
     const ChildOptions options = oneSeries(box, 3000, 32, "64\n1\n0 1\n1\n");
     const Outcome want = runPlain(box, "1", options);
@@ -119,6 +134,7 @@ TEST(ThreadFaults, AWorkerWithoutItsWorkBlocksLeavesItsWindowsToTheMainThread) {
 
 TEST(ThreadFaults, RoomForFewThreadsMeansFewerWorkers) {
     if (const std::string why = whyNotHere(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNotWithTools(); !why.empty()) GTEST_SKIP() << why;
     Sandbox box;
     ChildOptions options = oneSeries(box, 5000, 33, "256\n2\n0 1\n1\n");
     const Outcome want = runPlain(box, "1", options);
