@@ -5,7 +5,10 @@
 //     data; the main thread reads that window again in its place and ends with 24 there;
 //   - a worker that cannot obtain its work blocks: its window is analysed again on the main
 //     thread, and the worker retires;
-//   - an address-space limit that leaves room for few threads: fewer workers.
+//   - an address-space limit that leaves room for few threads: fewer workers;
+//   - SIGINT or SIGTERM in the middle of a series: the process ends with its workers, the
+//     result file holds whole rows of the run, the one finished before is complete.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,5 +146,45 @@ TEST(ThreadFaults, RoomForFewThreadsMeansFewerWorkers) {
     options.addressSpaceLimit = 256LL << 20;
     expectSame(runPlain(box, "200", options), want);
 }
+
+class SignalInASeries : public testing::TestWithParam<int> {};
+
+TEST_P(SignalInASeries, LeavesWholeRowsAndTheFinishedResult) {
+    if (const std::string why = whyNotHere(); !why.empty()) GTEST_SKIP() << why;
+    Sandbox box;
+    box.writeFile("list", "a.dat\nbig.dat\n");
+    box.writeFile("a.dat", e2e::sampleLines(300, 34));
+    box.writeFile("big.dat", e2e::sampleLines(60000, 35));
+    ChildOptions options;
+    options.input = "64\n1\n0 1\n1\n";
+    options.directory = box.root();
+    const std::string resultA = "Quorvelantix/Quorvelantix_a.dat.dat";
+    const Outcome whole = runPlain(box, "1", options);
+    ASSERT_EQ(whole.run.exitStatus, 0) << whole.run.err;
+    const std::string wholeA = box.readFile(resultA);
+
+    fs::remove_all(box.path("Quorvelantix"));
+    Child child(options);
+    // Rows reach the disk in blocks of 64 KiB: wait for the first block of big.dat's rows.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::error_code error;
+    while (std::chrono::steady_clock::now() < deadline &&
+           !(fs::exists(box.path(kResult), error) && fs::file_size(box.path(kResult), error) >= 65536))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    child.signal(GetParam());
+    const RunResult r = child.wait();
+
+    EXPECT_EQ(r.signal, GetParam());
+    EXPECT_EQ(box.readFile(resultA), wholeA) << "the result finished before the signal is complete";
+    const std::string rows = box.readFile(kResult);
+    EXPECT_EQ(rows.size() % 57, 0u) << "a row cut short: " << rows.size() << " bytes";
+    EXPECT_LT(rows.size(), whole.rows.size());
+    EXPECT_TRUE(whole.rows.starts_with(rows)) << "the rows are those of the whole run, in order";
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreadFaults, SignalInASeries, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& p) {
+                             return std::string(p.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
 
 }  // namespace
