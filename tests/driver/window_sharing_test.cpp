@@ -70,7 +70,7 @@ TEST(WindowWorkers, BatchesComeBackInOrderWithTheMainThreadsAnalyses) {
     float level = 0.0f;
     for (float& v : walk) v = level += step(rng);
 
-    for (const auto [window, order] : {std::pair{64, 1}, std::pair{256, 5}}) {
+    for (const auto& [window, order] : {std::pair{64, 1}, std::pair{256, 5}}) {
         const RunParameters p = params(window, order);
         Estimator main;
         setUpEstimator(p, main);

@@ -64,8 +64,8 @@ TEST(Threads, EveryNumberOfThreadsWritesWhatOneThreadWrites) {
     box.writeFile("novalue.txt", withLinesGivingNoValue(900, 12));
     box.writeFile("one.txt", e2e::sampleLines(100, 13));
     box.writeFile("short.txt", e2e::sampleLines(10, 14));
-    std::string crlf = e2e::sampleLines(700, 15);
-    for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) crlf.insert(at, "\r");
+    std::string crlf;
+    for (const char c : e2e::sampleLines(700, 15)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     box.writeFile("crlf.txt", crlf);
 
     // window, shift, time marks, trend order
