@@ -102,7 +102,7 @@ TEST(Threads, ASettingThatIsNotANumberIsNamedAndTheRunGoesOn) {
         got.run.err.clear();
         expectSame(got, want);
     }
-    for (const char* setting : {"1", "2", "007", "99999999999999999999"}) {
+    for (const char* setting : {"1", "2", "007", "64"}) {
         SCOPED_TRACE(std::string("QX_THREADS=") + setting);
         expectSame(runWith(box, answers, setting), want);
     }

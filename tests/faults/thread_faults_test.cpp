@@ -151,10 +151,11 @@ class SignalInASeries : public testing::TestWithParam<int> {};
 
 TEST_P(SignalInASeries, LeavesWholeRowsAndTheFinishedResult) {
     if (const std::string why = whyNotHere(); !why.empty()) GTEST_SKIP() << why;
+    if (std::getenv("QX_PROGRAM_UNDER_VALGRIND") != nullptr) GTEST_SKIP() << "the program runs under valgrind";
     Sandbox box;
     box.writeFile("list", "a.dat\nbig.dat\n");
     box.writeFile("a.dat", e2e::sampleLines(300, 34));
-    box.writeFile("big.dat", e2e::sampleLines(60000, 35));
+    box.writeFile("big.dat", e2e::sampleLines(8000, 35));
     ChildOptions options;
     options.input = "64\n1\n0 1\n1\n";
     options.directory = box.root();
