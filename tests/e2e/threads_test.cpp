@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,13 +70,16 @@ TEST(Threads, EveryNumberOfThreadsWritesWhatOneThreadWrites) {
     box.writeFile("crlf.txt", crlf);
 
     // window, shift, time marks, trend order
-    const char* answers[] = {"64\n1\n0, 1\n1\n", "100\n7\n0.5, 0.25\n5\n", "100\n100\n-3, 2\n3\n",
-                             "256\n3\n1, 1\n10\n"};
+    const std::vector<const char*> answers = {"64\n1\n0, 1\n1\n", "100\n7\n0.5, 0.25\n5\n",
+                                              "100\n100\n-3, 2\n3\n", "256\n3\n1, 1\n10\n"};
+    std::vector<const char*> counts = {"2", "3", "8", "17"};
+    // Under valgrind (the memcheck pass) each run is some fifty times slower: one count of threads.
+    if (std::getenv("QX_PROGRAM_UNDER_VALGRIND") != nullptr) counts = {"3"};
     for (const char* a : answers) {
         SCOPED_TRACE(std::string("answers ") + a);
         const Outcome want = runWith(box, a, "1");
         ASSERT_EQ(want.run.exitStatus, 0) << want.run.err;
-        for (const char* threads : {"2", "3", "8", "17"}) {
+        for (const char* threads : counts) {
             SCOPED_TRACE(std::string("QX_THREADS=") + threads);
             expectSame(runWith(box, a, threads), want);
         }
