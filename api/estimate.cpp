@@ -7,6 +7,7 @@
 #include "api/estimate.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -15,12 +16,14 @@
 #include <thread>
 #include <variant>
 
+#include "api/level_uncertainty.h"
 #include "api/schema.h"
 #include "driver/estimator.h"
 #include "driver/window_analysis.h"
 #include "driver/window_batches.h"
 #include "driver/window_estimate.h"
 #include "textio/host_mode.h"
+#include "wavelet/detail_support.h"
 
 namespace api {
 
@@ -49,6 +52,73 @@ RunParameters runParameters(const EstimateOptions& o) {
     return p;
 }
 
+// The levels of the weighted fit, 1-based and inclusive.
+std::pair<std::int32_t, std::int32_t> fitLevelsOf(const EstimateOptions& o, std::int32_t levelsUsed) {
+    if (o.levels.first == 0 && o.levels.last == 0) return {1, levelsUsed};
+    return {static_cast<std::int32_t>(o.levels.first), static_cast<std::int32_t>(o.levels.last)};
+}
+
+// Row i's level counts, energies (under Boundary::Exclude, from the coefficients clear of the
+// window's ends in the transform the analysis left), bias and variance, and the weighted fit.
+void addTrust(const Estimator& e, const EstimateOptions& o, std::int32_t decompositionCode, std::size_t i,
+              EstimateResult& r) {
+    const auto N = static_cast<std::int32_t>(o.window);
+    const std::int32_t n = e.paddedLength;
+    const auto m = static_cast<std::size_t>(e.levelCount);
+    const std::span<std::int32_t> counts(r.levelCount.data() + i * m, m);
+    const std::span<float> energy(r.levelLog2Energy.data() + i * m, m);
+    const std::span<const float> coefficients = e.analysisBuffer.span();
+    const std::int32_t taps = wavelet::tapsOf(decompositionCode);
+    std::array<std::int32_t, 32> programCounts{};  // the program's slope takes every coefficient over the samples
+    for (std::size_t k = 0; k < m; ++k) {
+        const auto j = static_cast<std::int32_t>(k + 1);
+        const std::int32_t overSamples = coefficientsOverSamples(N, n, j);
+        programCounts[k] = overSamples;
+        counts[k] = overSamples;
+        const bool enters = o.boundary == Boundary::Wrap || [&] {
+            const wavelet::DetailRange kept = wavelet::interiorDetails(taps, j, N, overSamples);
+            counts[k] = kept.count;
+            if (kept.count < kFewestCoefficients) return false;
+            const auto q = static_cast<std::size_t>(n >> j);  // level j starts after the first q values
+            energy[k] = log2MeanSquare(coefficients.subspan(q + static_cast<std::size_t>(kept.first),
+                                                            static_cast<std::size_t>(kept.count)));
+            return true;
+        }();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        if (!enters) energy[k] = std::numeric_limits<float>::quiet_NaN();
+        r.levelBias[i * m + k] = enters ? log2MeanSquareBias(counts[k]) : nan;
+        r.levelVariance[i * m + k] = enters ? log2MeanSquareVariance(counts[k]) : nan;
+    }
+    const auto [first, last] = fitLevelsOf(o, e.levelCount);
+    const WeightedFit fit = weightedFit(energy, counts, first, last);
+    r.spectralWls[i] = fit.slope;
+    r.spectralWlsSe[i] = fit.slopeStderr;
+    r.spectralCiLow[i] = fit.slope - kIntervalZ * fit.slopeStderr;
+    r.spectralCiHigh[i] = fit.slope + kIntervalZ * fit.slopeStderr;
+    r.hurstCiLow[i] = (r.spectralCiLow[i] - 1.0) * 0.5;
+    r.hurstCiHigh[i] = (r.spectralCiHigh[i] - 1.0) * 0.5;
+    r.fitQ[i] = fit.fitQ;
+    r.wlsLevels[i] = fit.levels;
+    r.spectralSe[i] = plainSlopeStderr(std::span(programCounts).first(m));
+}
+
+// What the user is told of the levels Boundary::Exclude left out of the weighted fit.
+std::vector<std::string> levelsLeftOut(const EstimateResult& r) {
+    std::vector<std::string> notes;
+    const auto m = static_cast<std::size_t>(r.levelsUsed);
+    for (std::size_t k = 0; k < m; ++k) {
+        std::size_t windows = 0;
+        for (std::size_t i = 0; i < r.rows(); ++i)
+            if (r.levelCount[i * m + k] < kFewestCoefficients) ++windows;
+        if (windows == 0) continue;
+        notes.push_back("boundary = 'exclude': level " + std::to_string(k + 1) + " keeps fewer than " +
+                        std::to_string(kFewestCoefficients) + " coefficients clear of the window's ends in " +
+                        std::to_string(windows) + " of " + std::to_string(r.rows()) +
+                        " windows and is left out of their weighted fit");
+    }
+    return notes;
+}
+
 void analyseRows(std::span<const float> samples, const EstimateOptions& o, const std::vector<Block>& blocks,
                  std::int64_t firstRow, std::int64_t lastRow, Estimator& e, EstimateResult& r) {
     const RunParameters params = runParameters(o);
@@ -73,6 +143,7 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
         const LevelFit fit = fitLevels(e.levelLogEnergy.span());
         r.slopeStderr[i] = fit.slopeStderr;
         r.r2[i] = fit.r2;
+        addTrust(e, o, w.decompositionCode, i, r);
         r.segment[i] = block->segment + o.indexBase;
         r.firstSample[i] = first + o.indexBase;
     }
@@ -122,6 +193,18 @@ void checkOptions(const EstimateOptions& o) {
                "the trend order is between " + std::to_string(kLowestOrder) + " and " + std::to_string(kHighestOrder));
     if (o.threads < 1) refuse("threads", std::to_string(o.threads), "the number of threads is at least 1");
     if (o.indexBase != 0 && o.indexBase != 1) refuse("indexBase", std::to_string(o.indexBase), "0 or 1");
+    const std::int32_t levels = levelCountOf(static_cast<std::int32_t>(o.window));
+    const LevelRange& fit = o.levels;
+    if (!(fit.first == 0 && fit.last == 0) && !(1 <= fit.first && fit.first < fit.last && fit.last <= levels))
+        refuse("levels", "(" + std::to_string(fit.first) + ", " + std::to_string(fit.last) + ")",
+               "the levels of the weighted fit are two whole numbers j1 < j2 from 1 to " + std::to_string(levels) +
+                   " (the levels of a window of " + std::to_string(o.window) + ")");
+}
+
+Boundary boundaryNamed(const std::string& name) {
+    if (name == "wrap") return Boundary::Wrap;
+    if (name == "exclude") return Boundary::Exclude;
+    throw ArgumentError("boundary = '" + name + "': boundary is \"wrap\" or \"exclude\"");
 }
 
 std::vector<std::pair<std::int64_t, std::int64_t>> finiteRuns(std::span<const float> samples) {
@@ -196,7 +279,10 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
     r.levelsUsed = levelCountOf(static_cast<std::int32_t>(o.window));
     const auto count = static_cast<std::size_t>(rows);
     for (const Column& column : columns()) std::visit([&](auto values) { (r.*values).resize(count); }, column.values);
-    r.levelLog2Energy.resize(count * static_cast<std::size_t>(r.levelsUsed));
+    for (const Attribute& level : attributes())  // the windows x levels matrices
+        if (level.values)
+            std::visit([&](auto values) { (r.*values).resize(count * static_cast<std::size_t>(r.levelsUsed)); },
+                       *level.values);
     if (rows == 0) return r;
 
     // Batches of consecutive rows, taken in order by whichever thread is free.
@@ -224,6 +310,7 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
+    if (o.boundary == Boundary::Exclude) r.notes = levelsLeftOut(r);
     return r;
 }
 

@@ -36,6 +36,20 @@ enum class Gaps {
 // hosts take the old name "error" through renamedValue, schema.h).
 Gaps gapsNamed(const std::string& name);
 
+enum class Boundary {
+    Wrap,     // the program's coefficients: every one over the samples
+    Exclude,  // only those whose filter support lies within the window's samples (no wrap, no padding)
+};
+
+// The hosts' name of a Boundary value, "wrap" or "exclude"; another name is an ArgumentError.
+Boundary boundaryNamed(const std::string& name);
+
+// Levels first..last (1-based, inclusive) of the weighted fit; {0, 0}: every level.
+struct LevelRange {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+
 struct EstimateOptions {
     std::int64_t window = 0;
     std::int64_t shift = 1;
@@ -45,6 +59,8 @@ struct EstimateOptions {
     Gaps gaps = Gaps::Refuse;
     std::int64_t threads = 1;  // the windows of the series shared among this many threads
     std::int64_t indexBase = 0;  // the first sample's index in messages, `segment` and `firstSample`
+    LevelRange levels;  // of the weighted fit
+    Boundary boundary = Boundary::Wrap;  // the coefficients of the level statistics and the weighted fit
 };
 
 // One entry per window, in order. For a series with gaps split, the windows of each run of
@@ -63,6 +79,21 @@ struct EstimateResult {
     std::vector<double> r2;                 // coefficient of determination of that fit
     std::vector<std::int64_t> segment;      // the row's run of finite samples, counted from indexBase
     std::vector<std::int64_t> firstSample;  // index in the whole series of the window's first sample
+    // How far to trust each row (level_uncertainty.h), from the coefficients options.boundary keeps:
+    // levelLog2Energy then holds their log2 mean squares (NaN for a level left out).
+    std::vector<std::int32_t> levelCount;   // rows x levelsUsed: coefficients in each level's mean square
+    std::vector<double> levelBias;          // rows x levelsUsed: g_j of that count (NaN: left out)
+    std::vector<double> levelVariance;      // rows x levelsUsed: sigma_j^2 of that count (NaN: left out)
+    std::vector<double> spectralWls;        // the weighted, bias-corrected slope over options.levels
+    std::vector<double> spectralWlsSe;
+    std::vector<double> spectralCiLow;      // spectralWls -+ kIntervalZ spectralWlsSe
+    std::vector<double> spectralCiHigh;
+    std::vector<double> hurstCiLow;         // (spectralCi - 1) / 2
+    std::vector<double> hurstCiHigh;
+    std::vector<double> fitQ;               // chi-square probability of the weighted residuals
+    std::vector<std::int32_t> wlsLevels;    // levels that entered the weighted fit
+    std::vector<double> spectralSe;         // standard error of `spectral` from the program's counts
+    std::vector<std::string> notes;         // what the hosts tell the user (levels left out)
     std::size_t rows() const { return time.size(); }
 };
 

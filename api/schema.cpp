@@ -36,6 +36,25 @@ const std::array kColumns{
     Column{"r2", &EstimateResult::r2, false,
            "coefficient of determination of that line, in double (NaN when every level has the same energy); not "
            "in the result file"},
+    Column{"spectral_wls", &EstimateResult::spectralWls, false,
+           "the weighted, bias-corrected slope over the levels of `levels`: y_j = level_log2_energy - level_bias "
+           "against j, weights 1 / level_variance (NaN with fewer than 2 levels)"},
+    Column{"spectral_wls_se", &EstimateResult::spectralWlsSe, false,
+           "its standard error, for Gaussian coefficients"},
+    Column{"spectral_ci_low", &EstimateResult::spectralCiLow, false,
+           "the 95% interval of spectral_wls: spectral_wls - 1.96 spectral_wls_se"},
+    Column{"spectral_ci_high", &EstimateResult::spectralCiHigh, false, "spectral_wls + 1.96 spectral_wls_se"},
+    Column{"hurst_ci_low", &EstimateResult::hurstCiLow, false,
+           "the 95% interval of the Hurst exponent by the program's rule: (spectral_ci_low - 1) / 2"},
+    Column{"hurst_ci_high", &EstimateResult::hurstCiHigh, false, "(spectral_ci_high - 1) / 2"},
+    Column{"fit_q", &EstimateResult::fitQ, false,
+           "goodness of the weighted fit: the chi-square probability of its weighted residuals, wls_levels - 2 "
+           "degrees of freedom (NaN with fewer than 3 levels); a small value says the levels do not lie on a line"},
+    Column{"wls_levels", &EstimateResult::wlsLevels, false,
+           "levels that entered the weighted fit: those of `levels` holding at least 2 coefficients"},
+    Column{"spectral_se", &EstimateResult::spectralSe, false,
+           "standard error of the program's own slope `spectral`, from the variance of each level's mean square "
+           "over the program's coefficients (for Gaussian coefficients)"},
     Column{"segment", &EstimateResult::segment, true,
            "the run of finite samples the window lies in, counted from the first index (one run without gaps)"},
     Column{"first_sample", &EstimateResult::firstSample, true,
@@ -45,9 +64,22 @@ const std::array kColumns{
 const std::array kAttributes{
     Attribute{"level_log2_energy", "float32", "windows x levels_used",
               "log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used, the values "
-              "the slope is fitted to"},
+              "the slope is fitted to (with boundary \"exclude\", those of the coefficients level_count counts)",
+              &EstimateResult::levelLog2Energy},
     Attribute{"levels_used", "int32", "one value",
               "the number of levels entering the slope, the same for every window"},
+    Attribute{"level_count", "int32", "windows x levels_used",
+              "coefficients in each level's mean square: those over the samples (boundary \"wrap\", the "
+              "program's), or those whose filter support lies within the window's samples (\"exclude\"; a level "
+              "left with fewer than 2 is left out of the weighted fit, its energy, bias and variance NaN)",
+              &EstimateResult::levelCount},
+    Attribute{"level_bias", "float64", "windows x levels_used",
+              "g_j = digamma(n_j / 2) / ln 2 - log2(n_j / 2), n_j = level_count: the bias of log2 of a mean of n_j "
+              "squared Gaussian coefficients",
+              &EstimateResult::levelBias},
+    Attribute{"level_variance", "float64", "windows x levels_used",
+              "sigma_j^2 = trigamma(n_j / 2) / (ln 2)^2: the variance of that log2",
+              &EstimateResult::levelVariance},
 };
 
 }  // namespace
@@ -81,12 +113,20 @@ const std::vector<Argument>& arguments() {
          "taken with a warning)"},
         {"threads", &O::threads, "1",
          "the windows are shared among this many threads, at least 1; the rows do not change"},
+        {"levels", &O::levels, "every level",
+         "(j1, j2): the levels of the weighted fit, 1 <= j1 < j2 <= levels_used; the program's own slope keeps "
+         "every level"},
+        {"boundary", &O::boundary, "wrap",
+         "\"wrap\": the level statistics and the weighted fit take the program's coefficients, every one over "
+         "the samples; \"exclude\": only those whose filter support lies within the window's samples, without "
+         "wrapping round its end"},
     };
     return kArguments;
 }
 
 std::string_view kindName(const Argument& argument) {
-    static constexpr std::array<std::string_view, 3> kKinds{"whole number", "number", "text"};
+    static constexpr std::array<std::string_view, 5> kKinds{"whole number", "number", "text", "text",
+                                                            "pair of whole numbers"};
     static_assert(std::variant_size_v<OptionField> == kKinds.size());
     return argument.field ? kKinds[argument.field->index()] : "series";
 }
@@ -108,7 +148,12 @@ EstimateOptions optionsFrom(const std::vector<std::pair<std::string, ArgumentVal
                 using Value = std::remove_reference_t<decltype(o.*field)>;
                 if constexpr (std::is_same_v<Value, Gaps>)
                     o.*field = gapsNamed(std::get<std::string>(value));
-                else if constexpr (std::is_same_v<Value, double>)
+                else if constexpr (std::is_same_v<Value, Boundary>)
+                    o.*field = boundaryNamed(std::get<std::string>(value));
+                else if constexpr (std::is_same_v<Value, LevelRange>) {
+                    const auto& [first, last] = std::get<std::pair<std::int64_t, std::int64_t>>(value);
+                    o.*field = LevelRange{first, last};
+                } else if constexpr (std::is_same_v<Value, double>)
                     o.*field = std::get<double>(value);
                 else
                     o.*field = std::get<std::int64_t>(value);

@@ -48,11 +48,13 @@ struct Attribute {
     std::string_view type;   // as typeName gives it
     std::string_view shape;  // "windows x levels_used" or "one value"
     std::string_view doc;
+    std::optional<ColumnValues> values{};  // a windows x levels_used matrix: its values, row-major
 };
 std::span<const Attribute> attributes();
 
 // Where an argument's value goes in EstimateOptions; the alternative gives the argument's kind.
-using OptionField = std::variant<std::int64_t EstimateOptions::*, double EstimateOptions::*, Gaps EstimateOptions::*>;
+using OptionField = std::variant<std::int64_t EstimateOptions::*, double EstimateOptions::*, Gaps EstimateOptions::*,
+                                 Boundary EstimateOptions::*, LevelRange EstimateOptions::*>;
 
 struct Argument {
     std::string name;
@@ -63,16 +65,16 @@ struct Argument {
 // The arguments of the hosts' estimate functions, in their order.
 const std::vector<Argument>& arguments();
 
-// "series", "whole number", "number" or "text" (a name among choices).
+// "series", "whole number", "number", "text" (a name among choices) or "pair of whole numbers".
 std::string_view kindName(const Argument& argument);
 
 // The argument of that name; std::invalid_argument for a name that is none (a fault of the
 // host's code).
 const Argument& argumentNamed(std::string_view name);
 
-// A host's value of an argument, converted to its kind by the host: a whole number, a number or
-// a text.
-using ArgumentValue = std::variant<std::int64_t, double, std::string>;
+// A host's value of an argument, converted to its kind by the host: a whole number, a number, a
+// text or a pair of whole numbers (an argument left at its default need not be given).
+using ArgumentValue = std::variant<std::int64_t, double, std::string, std::pair<std::int64_t, std::int64_t>>;
 
 // Options from the hosts' values, taken by the arguments' names (the series excluded). A value
 // not of its argument's kind, or a name that is no option, is a fault of the host's code

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "numeric/float_constants.h"
-#include "numeric/one_based.h"
 #include "numeric/rounding.h"
 
 std::int32_t coefficientsOverSamples(std::int32_t N, std::int32_t n, std::int32_t j) {
@@ -15,21 +14,24 @@ std::int32_t coefficientsOverSamples(std::int32_t N, std::int32_t n, std::int32_
     return static_cast<std::int32_t>(static_cast<double>(N) * static_cast<double>(q) / static_cast<double>(n));
 }
 
+float log2MeanSquare(std::span<const float> coefficients) {
+    double s = 0.0;
+    for (const float v : coefficients) {
+        const double c = static_cast<double>(v);
+        s += c * c;
+    }
+    return numeric::toFloat(std::log(s / static_cast<double>(coefficients.size())) /
+                            static_cast<double>(numeric::kLn2));
+}
+
 void computeLevelLogEnergies(std::span<const float> coefficients, std::int32_t N, std::int32_t n,
                              std::span<float> levelLogEnergy) {
-    const numeric::OneBased a(coefficients);
-    const double ln2 = static_cast<double>(numeric::kLn2);
     const auto levels = static_cast<std::int32_t>(levelLogEnergy.size());
     for (std::int32_t j = 1; j <= levels; ++j) {
-        const std::int32_t q = n / (std::int32_t{1} << j);
+        const std::int32_t q = n / (std::int32_t{1} << j);  // level j starts after the first q values
         const std::int32_t count = coefficientsOverSamples(N, n, j);
-        double s = 0.0;
-        for (std::int32_t i = q + 1; i <= q + count; ++i) {
-            const double c = static_cast<double>(a(i));
-            s += c * c;
-        }
         levelLogEnergy[static_cast<std::size_t>(j - 1)] =
-            numeric::toFloat(std::log(s / static_cast<double>(count)) / ln2);
+            log2MeanSquare(coefficients.subspan(static_cast<std::size_t>(q), static_cast<std::size_t>(count)));
     }
 }
 

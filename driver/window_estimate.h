@@ -13,6 +13,10 @@
 // the integer part of (N * (n / 2^j)) / n, computed in floating point.
 std::int32_t coefficientsOverSamples(std::int32_t N, std::int32_t n, std::int32_t j);
 
+// ln(s / count) / ln2 rounded to float, s the sum of the squares of the count coefficients (count >= 1):
+// the log2 mean square of one level.
+float log2MeanSquare(std::span<const float> coefficients);
+
 // levelLogEnergy(j) = ln(s / n(j)) / ln2 for j = 1..levelLogEnergy.size(), where s is the
 // sum of the squares of the first n(j) coefficients of level j of a(1..n).
 void computeLevelLogEnergies(std::span<const float> a, std::int32_t N, std::int32_t n,

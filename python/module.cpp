@@ -16,6 +16,7 @@
 #include "api/answers_reader.h"
 #include "api/estimate.h"
 #include "api/kernel_paths.h"
+#include "api/level_uncertainty.h"
 #include "api/result_reader.h"
 #include "api/result_rows.h"
 #include "api/schema.h"
@@ -53,6 +54,8 @@ py::dict estimate(FloatArray x, const py::dict& options) {
         api::ArgumentValue v;
         if (py::isinstance<py::str>(value))
             v = value.cast<std::string>();
+        else if (py::isinstance<py::tuple>(value))
+            v = value.cast<std::pair<std::int64_t, std::int64_t>>();
         else if (py::isinstance<py::float_>(value))
             v = value.cast<double>();
         else
@@ -72,8 +75,14 @@ py::dict estimate(FloatArray x, const py::dict& options) {
     for (const api::Column& column : api::columns())
         d[text(column.name)] =
             std::visit([&](auto values) -> py::object { return toArray(std::move(r.*values)); }, column.values);
-    d["level_log2_energy"] =
-        toArray(std::move(r.levelLog2Energy), {rows, static_cast<py::ssize_t>(r.levelsUsed)});
+    for (const api::Attribute& attribute : api::attributes())
+        if (attribute.values)
+            d[text(attribute.name)] = std::visit(
+                [&](auto values) -> py::object {
+                    return toArray(std::move(r.*values), {rows, static_cast<py::ssize_t>(r.levelsUsed)});
+                },
+                *attribute.values);
+    d["notes"] = r.notes;
     return d;
 }
 
@@ -217,6 +226,7 @@ PYBIND11_MODULE(_core, m) {
     m.def("renamed_value", &renamedValue, py::arg("argument"), py::arg("value"),
           "(current name, warning) for a value taken under an old name, else None.");
     m.attr("VERSION") = QX_VERSION;
+    m.attr("INTERVAL_Z") = api::kIntervalZ;
     m.attr("WINDOW_MIN") = kShortestWindow;
     m.attr("WINDOW_MAX") = kLongestWindow;
     m.attr("ORDER_MIN") = kLowestOrder;

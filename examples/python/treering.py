@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The tree-ring example through the Python module: read the series as the program reads it,
 estimate with the answers of examples/treering/answers.txt (window 256, shift 16, Tini -6000,
-Tstep 1, trend order 1), print the first rows and draw the three columns into a PNG.
+Tstep 1, trend order 1), print the first rows and draw the three columns into a PNG; then how
+far to trust them: the Hurst exponent with the 95% band of the weighted estimate, and the
+logscale diagram of one window.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/python/treering.py [OUTPUT_DIR]
 
-Writes OUTPUT_DIR/treering.png (default: the current folder). scripts/run-example runs it into
-example-run/python/.
+Writes OUTPUT_DIR/treering.png, treering-band.png and treering-logscale.png (default: the
+current folder). scripts/run-example runs it into example-run/python/.
 """
 
 import os
@@ -44,6 +46,28 @@ def main():
     fig.suptitle("Tree-ring widths: window 256, shift 16, trend order 1")
     fig.tight_layout()
     path = os.path.join(out, "treering.png")
+    fig.savefig(path, dpi=100)
+    print(f"figure: {path}")
+
+    # How far to trust each window: the program's H and the weighted estimate with its 95% band.
+    print(frame[["time", "hurst", "hurst_ci_low", "hurst_ci_high", "fit_q"]].head())
+    covered = ((frame["hurst_ci_low"] <= frame["hurst"]) & (frame["hurst"] <= frame["hurst_ci_high"])).mean()
+    print(f"the program's H lies inside the weighted estimate's 95% interval in {covered:.0%} of the windows")
+    fig, ax = plt.subplots(figsize=(10, 4.5))
+    rows.plot(ax=ax)
+    ax.set_xlabel("time mark of the window's last sample (year)")
+    ax.set_title("Tree-ring widths: Hurst exponent with the 95% interval of the weighted estimate")
+    fig.tight_layout()
+    path = os.path.join(out, "treering-band.png")
+    fig.savefig(path, dpi=100)
+    print(f"figure: {path}")
+
+    k = len(rows) // 2
+    fig, ax = plt.subplots(figsize=(7, 5))
+    rows.plot_logscale(k, ax=ax)
+    ax.set_title(f"Logscale diagram of window {k}, ending in the year {rows.time[k]:.0f}")
+    fig.tight_layout()
+    path = os.path.join(out, "treering-logscale.png")
     fig.savefig(path, dpi=100)
     print(f"figure: {path}")
 

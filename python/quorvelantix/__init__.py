@@ -4,7 +4,8 @@ The same routines as the quorvelantix program: for the same float32 samples and 
 ``estimate`` gives the rows of the program's result file bit for bit, and more about each
 window beside them.
 
-    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=1) -> Estimate
+    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=1,
+             levels=None, boundary="wrap") -> Estimate
     read_series(path) -> SeriesFile     a series file read by the program's reader
     read_answers(path) -> AnswersFile   a file of answers read by the program's dialogue
     read_results(path) -> DataFrame     a result file of the program, checked line by line
@@ -156,6 +157,99 @@ class Estimate:
             frame[f"log2_energy_{j + 1}"] = self.level_log2_energy[:, j]
         return frame
 
+    def plot(self, ax=None, exponent: str = "hurst"):
+        """The exponent against time with the 95% interval of the weighted estimate as a band.
+
+        Parameters
+        ----------
+        ax : matplotlib.axes.Axes, optional
+            Where to draw; a new figure's axes when None.
+        exponent : str, default "hurst"
+            "hurst": the Hurst exponent, ``hurst`` and the band ``hurst_ci_low`` .. ``hurst_ci_high``;
+            "spectral": ``spectral`` and ``spectral_ci_low`` .. ``spectral_ci_high``.
+
+        Returns
+        -------
+        matplotlib.axes.Axes
+            The axes drawn on: the program's exponent as a line, the weighted estimate as a dashed
+            line inside its band, against ``time_exact``.
+
+        Examples
+        --------
+        >>> import matplotlib; matplotlib.use("Agg")
+        >>> import numpy as np, quorvelantix as qx
+        >>> r = qx.estimate(np.random.default_rng(2).standard_normal(4096), window=1024, shift=256)
+        >>> r.plot().get_ylabel()
+        'Hurst exponent H'
+        """
+        if exponent not in ("hurst", "spectral"):
+            raise ValueError(f"exponent = {exponent!r}: exponent is \"hurst\" or \"spectral\"")
+        ax = _axes(ax)
+        low, high = self._values[f"{exponent}_ci_low"], self._values[f"{exponent}_ci_high"]
+        t = self.time_exact
+        ax.fill_between(t, low, high, color="C0", alpha=0.25, linewidth=0, label="95% interval (weighted fit)")
+        ax.plot(t, (low + high) / 2, "--", color="C0", linewidth=1, label="weighted, bias-corrected estimate")
+        ax.plot(t, self._values[exponent], color="k", linewidth=1, label="the program's estimate")
+        ax.set_xlabel("time mark of the window's last sample")
+        ax.set_ylabel("Hurst exponent H" if exponent == "hurst" else "spectral exponent")
+        ax.legend(loc="best", fontsize="small")
+        return ax
+
+    def plot_logscale(self, k: int, ax=None):
+        """The logscale diagram of window k: each level's bias-corrected log2 energy with its 95%
+        bar, the program's line and the weighted line.
+
+        Parameters
+        ----------
+        k : int
+            The window, counted from 0.
+        ax : matplotlib.axes.Axes, optional
+            Where to draw; a new figure's axes when None.
+
+        Returns
+        -------
+        matplotlib.axes.Axes
+            The axes drawn on: y_j = ``level_log2_energy - level_bias`` against the level j with
+            bars of 1.96 sqrt(``level_variance``), the weighted line over the levels of the fit,
+            and the program's line (slope ``spectral``) through the mean of its level energies.
+
+        Examples
+        --------
+        >>> import matplotlib; matplotlib.use("Agg")
+        >>> import numpy as np, quorvelantix as qx
+        >>> r = qx.estimate(np.random.default_rng(2).standard_normal(4096), window=1024, shift=256)
+        >>> r.plot_logscale(0).get_xlabel()
+        'level j (1 = finest)'
+        """
+        k = operator.index(k)
+        if not -len(self) <= k < len(self):
+            raise IndexError(f"k = {k}: the estimate has {len(self)} windows")
+        ax = _axes(ax)
+        levels = np.arange(1, self.levels_used + 1)
+        energy = self.level_log2_energy[k].astype(np.float64)
+        y = energy - self.level_bias[k]
+        half = _core.INTERVAL_Z * np.sqrt(self.level_variance[k])
+        ax.errorbar(levels, y, yerr=half, fmt="o", color="C0", capsize=3,
+                    label="log2 energy - bias, 95% bar")
+        first, last = self._values.get("_levels") or (1, self.levels_used)  # the fit's levels
+        fitted = (levels >= first) & (levels <= last) & np.isfinite(y)
+        if fitted.sum() >= 2 and np.isfinite(self.spectral_wls[k]):
+            w = 1.0 / self.level_variance[k][fitted]
+            centre, mean = np.average(levels[fitted], weights=w), np.average(y[fitted], weights=w)
+            span = levels[fitted][[0, -1]]
+            ax.plot(span, mean + self.spectral_wls[k] * (span - centre), "-", color="C0",
+                    label=f"weighted fit, levels {span[0]}-{span[-1]}: {self.spectral_wls[k]:.3f}")
+        shown = np.isfinite(energy)
+        if shown.sum() >= 2 and np.isfinite(self.spectral[k]):
+            centre, mean = levels[shown].mean(), energy[shown].mean()
+            ax.plot(levels[[0, -1]], mean + float(self.spectral[k]) * (levels[[0, -1]] - centre), ":",
+                    color="k", label=f"the program's line: {float(self.spectral[k]):.3f}")
+        ax.set_xlabel("level j (1 = finest)")
+        ax.set_ylabel("log2 energy")
+        ax.set_xticks(levels)
+        ax.legend(loc="best", fontsize="small")
+        return ax
+
     def rows_text(self) -> str:
         """The rows exactly as the program writes them into a result file.
 
@@ -177,11 +271,19 @@ class Estimate:
         return f"<quorvelantix.Estimate: {len(self)} windows, {self.levels_used} levels>"
 
 
+def _axes(ax):
+    """ax, or the axes of a new figure."""
+    if ax is not None:
+        return ax
+    import matplotlib.pyplot as plt
+    return plt.subplots(figsize=(8, 4.5))[1]
+
+
 Estimate.__doc__ = _with_entries(Estimate.__doc__, "attributes", COLUMNS + ATTRIBUTES, _attribute_kind)
 
 
 def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1,
-             gaps: str = "refuse", threads: int = 1) -> Estimate:
+             gaps: str = "refuse", threads: int = 1, levels=None, boundary: str = "wrap") -> Estimate:
     """Estimate the spectral and Hurst exponents in windows sliding along a series.
 
     Parameters
@@ -207,7 +309,8 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     -----
     Arguments are checked, not clamped. The rows use the float32 values of ``t0`` and ``dt``,
     as the program does. The GIL is released while the windows run. ``gaps="error"`` is the old
-    name of ``gaps="refuse"``: taken with a DeprecationWarning.
+    name of ``gaps="refuse"``: taken with a DeprecationWarning. With ``boundary="exclude"`` a level
+    left with fewer than 2 coefficients in some windows is said so in a UserWarning.
 
     Examples
     --------
@@ -232,8 +335,14 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     options = {}
     for argument in ARGUMENTS:  # the schema's, each converted by its kind
         if argument.kind != "series":
-            options[argument.name] = _CONVERSIONS[argument.kind](argument.name, given[argument.name])
-    return Estimate(_core.estimate(samples, options))
+            value = _CONVERSIONS[argument.kind](argument.name, given[argument.name])
+            if value is not None:  # None: the library's default
+                options[argument.name] = value
+    values = _core.estimate(samples, options)
+    for note in values.pop("notes"):
+        warnings.warn(note, UserWarning, stacklevel=2)
+    values["_levels"] = options.get("levels")
+    return Estimate(values)
 
 
 estimate.__doc__ = _with_entries(estimate.__doc__, "parameters", ARGUMENTS, _argument_kind)
@@ -276,7 +385,21 @@ def _text(name, value):
     return renamed[0]
 
 
-_CONVERSIONS = {"whole number": _whole, "number": _number, "text": _text}
+def _pair(name, value):
+    """value as a tuple of two ints (each a whole number as _whole takes it); None stays None.
+    ValueError for numbers that are not whole, ArgumentTypeError for anything else."""
+    if value is None:
+        return None
+    try:
+        if isinstance(value, (str, bytes)) or len(value) != 2:
+            raise ArgumentTypeError(name)
+        return tuple(_whole(name, v) for v in value)
+    except (TypeError, ValueError) as e:
+        kind = ArgumentTypeError if isinstance(e, TypeError) else ValueError
+        raise kind(f"{name} = {value!r}: {name} is a pair of whole numbers (j1, j2)") from None
+
+
+_CONVERSIONS = {"whole number": _whole, "number": _number, "text": _text, "pair of whole numbers": _pair}
 
 
 @dataclass(frozen=True)

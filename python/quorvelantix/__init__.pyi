@@ -3,7 +3,7 @@
 # follow the schema (COLUMNS, ATTRIBUTES, ARGUMENTS; tests/python/test_schema.py checks them).
 from dataclasses import dataclass
 from os import PathLike
-from typing import Literal, NamedTuple, Sequence, SupportsFloat, SupportsIndex, Union
+from typing import Any, Literal, NamedTuple, Optional, Sequence, SupportsFloat, SupportsIndex, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -63,14 +63,30 @@ class Estimate:
     r2: npt.NDArray[np.float64]
     segment: npt.NDArray[np.int64]
     first_sample: npt.NDArray[np.int64]
+    spectral_wls: npt.NDArray[np.float64]
+    spectral_wls_se: npt.NDArray[np.float64]
+    spectral_ci_low: npt.NDArray[np.float64]
+    spectral_ci_high: npt.NDArray[np.float64]
+    hurst_ci_low: npt.NDArray[np.float64]
+    hurst_ci_high: npt.NDArray[np.float64]
+    fit_q: npt.NDArray[np.float64]
+    wls_levels: npt.NDArray[np.int32]
+    spectral_se: npt.NDArray[np.float64]
+    level_count: npt.NDArray[np.int32]
+    level_bias: npt.NDArray[np.float64]
+    level_variance: npt.NDArray[np.float64]
     def __init__(self, values: dict) -> None: ...
     def __len__(self) -> int: ...
     def to_frame(self) -> pd.DataFrame: ...
     def rows_text(self) -> str: ...
+    def plot(self, ax: Any = None, exponent: Literal["hurst", "spectral"] = "hurst") -> Any: ...
+    def plot_logscale(self, k: SupportsIndex, ax: Any = None) -> Any: ...
 
 def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat]], window: _Whole, shift: _Whole = 1,
              t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
-             gaps: Literal["refuse", "split", "error"] = "refuse", threads: _Whole = 1) -> Estimate: ...
+             gaps: Literal["refuse", "split", "error"] = "refuse", threads: _Whole = 1,
+             levels: Optional[tuple[_Whole, _Whole]] = None,
+             boundary: Literal["wrap", "exclude"] = "wrap") -> Estimate: ...
 
 @dataclass(frozen=True)
 class SeriesFile:

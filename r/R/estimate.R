@@ -40,7 +40,8 @@ qx_number <- function(value, name, call) {
 
 qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
-                        gaps = c("refuse", "split"), threads = 1) {
+                        gaps = c("refuse", "split"), threads = 1, levels = NULL,
+                        boundary = c("wrap", "exclude")) {
   call <- sys.call()
   arguments <- qx_schema()$arguments
   if (missing(window))
@@ -54,7 +55,8 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
     options[[name]] <- switch(arguments$kind[k],
                               "whole number" = qx_whole(value, name, call),
                               "number" = qx_number(value, name, call),
-                              "text" = qx_text(value, name, call))
+                              "text" = qx_text(value, name, call),
+                              "pair of whole numbers" = qx_pair(value, name, call))
   }
 
   dims <- dim(x)
@@ -67,13 +69,27 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
 
   r <- qx_checked(qx_core_estimate(as.double(x), options), call)
   frame <- list2DF(r$columns)  # the schema's columns, in its order
-  energy <- r$level_log2_energy
-  if (r$levels_used > 0L) colnames(energy) <- paste0("log2_energy_", seq_len(r$levels_used))
-  attr(frame, "level_log2_energy") <- energy
+  for (name in names(r$matrices)) {  # the windows x levels attributes of the schema
+    m <- r$matrices[[name]]
+    if (r$levels_used > 0L)
+      colnames(m) <- paste0(if (name == "level_log2_energy") "log2_energy_" else "level_", seq_len(r$levels_used))
+    attr(frame, name) <- m
+  }
   attr(frame, "levels_used") <- r$levels_used
+  for (note in r$notes)
+    warning(structure(class = c("qx_levels_warning", "warning", "condition"), list(message = note, call = call)))
   attr(frame, "settings") <- options[names(options) != "threads"]  # what the rows depend on
   class(frame) <- c("qx_estimate", "data.frame")
   frame
+}
+
+# NULL (the library's default), or two whole numbers.
+qx_pair <- function(value, name, call) {
+  if (is.null(value)) return(NULL)
+  if (!is.numeric(value) || length(value) != 2L || anyNA(value) || any(value != trunc(value)) ||
+      any(abs(value) > 2^53))
+    qx_stop("argument", sprintf("%s = %s: %s is two whole numbers c(j1, j2)", name, qx_shown(value), name), call)
+  as.double(value)
 }
 
 # One text among the choices that are the argument's default (the first when it is left out),

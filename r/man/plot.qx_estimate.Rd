@@ -7,7 +7,10 @@ Three panels, with base graphics: the spectral exponent (dotted line at 1, betwe
 noise below and random-walk-like paths above), the Hurst exponent (dotted line at 0) and the
 vanishing moments of the chosen wavelet, all against the time mark of the window's last sample.
 A row whose exponents are \code{NaN} or infinite breaks the lines and is shaded grey. Up to 200
-rows are marked with dots so that single windows can be told apart.
+rows are marked with dots so that single windows can be told apart. For the rows of
+\code{\link{qx_estimate}} a shaded band behind each exponent shows the 95\% interval of the
+weighted estimate (columns \code{spectral_ci_low}, \code{spectral_ci_high}, \code{hurst_ci_low},
+\code{hurst_ci_high}); \code{\link{qx_plot_logscale}} draws the levels of one window.
 }
 \usage{
 \method{plot}{qx_estimate}(x, main = NULL, ...)

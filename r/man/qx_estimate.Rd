@@ -10,7 +10,8 @@ quorvelantix program does for a series file with the same values and the same an
 qx_estimate(x, window, shift = 1,
             t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
             dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1,
-            order = 1, gaps = c("refuse", "split"), threads = 1)
+            order = 1, gaps = c("refuse", "split"), threads = 1, levels = NULL,
+            boundary = c("wrap", "exclude"))
 }
 \arguments{
   \item{x}{the series: a numeric vector or a univariate \code{ts} object. The samples are taken
@@ -27,6 +28,13 @@ qx_estimate(x, window, shift = 1,
     finite samples is analysed on its own, rows in order. \code{"error"}, the old name of
     \code{"refuse"}, is taken with a warning of class \code{qx_deprecated_warning}.}
   \item{threads}{the windows are shared among this many threads; the rows do not change.}
+  \item{levels}{\code{c(j1, j2)}, the levels of the weighted fit, \code{1 <= j1 < j2 <=
+    levels_used}; \code{NULL}, the default, takes every level. The program's own slope keeps every
+    level.}
+  \item{boundary}{\code{"wrap"}: the level statistics and the weighted fit take the program's
+    coefficients, every one over the samples; \code{"exclude"}: only those whose filter support
+    lies within the window's samples, without wrapping round its end. A level left with fewer than
+    2 is left out of the weighted fit, with a warning of class \code{qx_levels_warning}.}
 }
 \details{
 Arguments are checked, not clamped: where the program's dialogue would change an answer (a
@@ -49,12 +57,28 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
   one the window was decomposed with (4 where the Haar wavelet, code 2, was chosen).}
 \item{slope_stderr, r2}{standard error of the slope and coefficient of determination of the
   least-squares line over the levels, in double (not in the program's file).}
+\item{spectral_wls, spectral_wls_se}{the weighted, bias-corrected slope over the levels of
+  \code{levels}, \code{y_j = level_log2_energy - level_bias} against \code{j} with weights
+  \code{1 / level_variance}, and its standard error for Gaussian coefficients.}
+\item{spectral_ci_low, spectral_ci_high}{its 95\% interval, \code{spectral_wls -+ 1.96
+  spectral_wls_se}.}
+\item{hurst_ci_low, hurst_ci_high}{the same interval for the Hurst exponent, \code{(spectral - 1) / 2}.}
+\item{fit_q}{the chi-square probability of the weighted residuals (\code{wls_levels - 2} degrees
+  of freedom; \code{NaN} below 3 levels): a small value says the levels do not lie on a line.}
+\item{wls_levels}{the levels that entered the weighted fit.}
+\item{spectral_se}{the standard error of the program's own slope \code{spectral}, from the
+  variance of each level's mean square.}
 \item{segment}{the run of finite samples the window lies in, counted from 1 (1 without gaps).}
 \item{first_sample}{1-based index of the window's first sample in the whole series.}
 \item{level_log2_energy}{(an attribute) a matrix of windows by levels holding log2 of the mean
   squared detail coefficient of levels 1 (the finest) to \code{levels_used}, the values whose
   slope against the level is \code{spectral};}
 \item{levels_used}{(an attribute) the number of levels;}
+\item{level_count, level_bias, level_variance}{(attributes) matrices of windows by levels: the
+  coefficients in each level's mean square (those of \code{boundary}), the bias
+  \code{digamma(n/2)/log(2) - log2(n/2)} and the variance \code{trigamma(n/2)/log(2)^2} of its log2
+  (\code{NaN} for a level left out; with \code{boundary = "exclude"} \code{level_log2_energy}
+  holds the mean squares of the coefficients counted here);}
 \item{settings}{(an attribute) the arguments.}
 The columns, their types and meanings are those of \code{\link{qx_schema}()}, declared once for
 this package and the Python module.
@@ -77,6 +101,11 @@ identical(e, e2)
 gappy <- rings
 gappy[3001:3010] <- NA
 table(qx_estimate(gappy, 256, 16, t0 = -6000, gaps = "split")$segment)
+
+# The 95\% interval of the weighted estimate, and the levels of one window.
+head(e[, c("hurst", "hurst_ci_low", "hurst_ci_high", "fit_q")])
+plot(e)
+qx_plot_logscale(e, 100)
 
 # Arguments are checked, not clamped.
 try(qx_estimate(rings, window = 32))

@@ -19,6 +19,7 @@
 
 #include "api/estimate.h"
 #include "api/kernel_paths.h"
+#include "api/level_uncertainty.h"
 #include "api/result_reader.h"
 #include "api/result_rows.h"
 #include "api/schema.h"
@@ -77,6 +78,18 @@ SEXP rColumn(const std::vector<T>& values) {
         return doubles(values);
 }
 
+// A rows x columns matrix, row-major in values, as an R matrix (stored by column).
+template <class T>
+SEXP rMatrix(const std::vector<T>& values, int rows, int columns) {
+    std::vector<T> byColumn(values.size());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i)
+        for (std::size_t j = 0; j < static_cast<std::size_t>(columns); ++j)
+            byColumn[j * static_cast<std::size_t>(rows) + i] = values[i * static_cast<std::size_t>(columns) + j];
+    Rcpp::RObject matrix(rColumn(byColumn));
+    matrix.attr("dim") = Rcpp::Dimension(rows, columns);
+    return matrix;
+}
+
 Rcpp::CharacterVector strings(const std::vector<std::string>& values) { return Rcpp::wrap(values); }
 
 }  // namespace
@@ -98,12 +111,16 @@ SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options) {
         for (R_xlen_t k = 0; k < options.size(); ++k) {
             const std::string name(names[k]);
             const std::string_view kind = api::kindName(api::argumentNamed(name));
-            if (kind == "text")
+            if (kind == "text") {
                 given.emplace_back(name, Rcpp::as<std::string>(options[k]));
-            else if (kind == "whole number")
+            } else if (kind == "pair of whole numbers") {
+                const Rcpp::NumericVector pair(options[k]);
+                given.emplace_back(name, std::pair{static_cast<std::int64_t>(pair[0]), static_cast<std::int64_t>(pair[1])});
+            } else if (kind == "whole number") {
                 given.emplace_back(name, static_cast<std::int64_t>(Rcpp::as<double>(options[k])));
-            else
+            } else {
                 given.emplace_back(name, Rcpp::as<double>(options[k]));
+            }
         }
         api::EstimateOptions o = api::optionsFrom(given);
         o.indexBase = kRIndexBase;
@@ -112,16 +129,20 @@ SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options) {
         const api::EstimateResult r = api::estimate(samples, o);
 
         const auto rows = static_cast<int>(r.rows());
-        Rcpp::NumericMatrix energy(rows, r.levelsUsed);
-        for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < r.levelsUsed; ++j)
-                energy(i, j) = r.levelLog2Energy[static_cast<std::size_t>(i) * r.levelsUsed + j];
         Rcpp::List columns;
         for (const api::Column& column : api::columns())
             columns.push_back(std::visit([&](auto values) { return rColumn(r.*values); }, column.values),
                               std::string(column.name));
+        // The windows x levels attributes as matrices (row-major in the library, by column in R).
+        Rcpp::List matrices;
+        for (const api::Attribute& attribute : api::attributes()) {
+            if (!attribute.values) continue;
+            matrices.push_back(std::visit([&](auto values) { return rMatrix(r.*values, rows, r.levelsUsed); },
+                                          *attribute.values),
+                               std::string(attribute.name));
+        }
         return Rcpp::List::create(Rcpp::Named("levels_used") = r.levelsUsed, Rcpp::Named("columns") = columns,
-                                  Rcpp::Named("level_log2_energy") = energy);
+                                  Rcpp::Named("matrices") = matrices, Rcpp::Named("notes") = strings(r.notes));
     });
 }
 
@@ -231,3 +252,7 @@ SEXP qx_core_select_kernel_path(std::string name) {
         return R_NilValue;
     });
 }
+
+// The half-width of the 95% intervals in standard errors, for the plots.
+// [[Rcpp::export]]
+double qx_core_interval_z() { return api::kIntervalZ; }

@@ -40,6 +40,17 @@ REFUSED = [
     ({"threads": 0}, "threads = 0: the number of threads is at least 1"),
     ({"gaps": "skip"}, "gaps = 'skip': gaps is \"refuse\" or \"split\""),
     ({"gaps": 1}, "gaps = 1: gaps is a str (type)"),
+    ({"levels": (0, 3)}, "levels = (0, 3): the levels of the weighted fit are two whole numbers j1 < j2 from 1 to 3 "
+                         "(the levels of a window of 64)"),
+    ({"levels": (2, 2)}, "levels = (2, 2): the levels of the weighted fit are two whole numbers j1 < j2 from 1 to 3 "
+                         "(the levels of a window of 64)"),
+    ({"levels": [1, 4]}, "levels = (1, 4): the levels of the weighted fit are two whole numbers j1 < j2 from 1 to 3 "
+                         "(the levels of a window of 64)"),
+    ({"levels": (1, 2.5)}, "levels = (1, 2.5): levels is a pair of whole numbers (j1, j2)"),
+    ({"levels": (1, 2, 3)}, "levels = (1, 2, 3): levels is a pair of whole numbers (j1, j2) (type)"),
+    ({"levels": 3}, "levels = 3: levels is a pair of whole numbers (j1, j2) (type)"),
+    ({"levels": "13"}, "levels = '13': levels is a pair of whole numbers (j1, j2) (type)"),
+    ({"boundary": "cut"}, "boundary = 'cut': boundary is \"wrap\" or \"exclude\""),
 ]
 
 

@@ -134,6 +134,40 @@ class Images(unittest.TestCase):
         self.assertIsNone(root.find(".//*[@id='non-finite-1-1']"))
         self.assertEqual(sorted(os.listdir(self.out)), [os.path.basename(stem) + ".png", os.path.basename(stem) + ".svg"])
 
+    def test_band_where_the_series_and_answers_are_at_hand(self):
+        """The tree-ring folder holds the series and answers.txt above its result folder: the
+        rows computed again equal the file, and each exponent gets its band. A result file whose
+        rows differ gets none, and the tool says so; --series names a folder that lacks them."""
+        status, out, err = plot("--format", "svg", "-o", self.out, self.treering)
+        self.assertDrawn(status, err)
+        if "no band: " in out and "quorvelantix" in out.split("no band: ")[1]:
+            self.skipTest("the Python module is not built here")
+        root = self.svg(os.path.join(self.out, "Quorvelantix_tree_ring_widths_methuselah_walk.txt.svg"))
+        for gid in ("spectral-band-1", "hurst-band-1"):
+            self.assertIsNotNone(root.find(f".//*[@id='{gid}']"), gid)
+        self.assertNotIn("no band", out)
+
+        changed = os.path.join(self.work, "treering", "Quorvelantix", "Quorvelantix_changed.dat")
+        with open(self.treering, "rb") as f:
+            data = f.read()
+        with open(changed, "wb") as f:
+            f.write(data.replace(b"      0.", b"      1.", 1))
+        series = os.path.join(self.work, "treering", "changed")
+        shutil.copy(os.path.join(self.work, "treering", "tree_ring_widths_methuselah_walk.txt"), series)
+        try:
+            status, out, err = plot("--format", "svg", "-o", self.out, changed)
+            self.assertDrawn(status, err)
+            self.assertIn(f"{changed}: no band: the rows computed again from {series} differ from the result file",
+                          out)
+            root = self.svg(os.path.join(self.out, "Quorvelantix_changed.svg"))
+            self.assertIsNone(root.find(".//*[@id='spectral-band-1']"))
+        finally:
+            os.remove(changed)
+            os.remove(series)
+        status, out, err = plot("--format", "svg", "-o", self.out, "--series", self.out, self.treering)
+        self.assertDrawn(status, err)
+        self.assertIn("no band: ", out)
+
     def test_non_finite_rows_are_gaps(self):
         with open(self.zeros, "rb") as f:
             data = f.read()

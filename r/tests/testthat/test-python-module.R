@@ -16,9 +16,11 @@ python_script <- '
 import sys
 import numpy as np
 import quorvelantix as q
-samples_path, out_path, window, shift, t0, dt, order, gaps = sys.argv[1:]
+samples_path, out_path, window, shift, t0, dt, order, gaps, j1, j2, boundary = sys.argv[1:]
 x = np.fromfile(samples_path, dtype="<f4")
-e = q.estimate(x, int(window), int(shift), float(t0), float(dt), int(order), gaps)
+levels = None if j1 == "0" else (int(j1), int(j2))
+e = q.estimate(x, int(window), int(shift), float(t0), float(dt), int(order), gaps, levels=levels,
+               boundary=boundary)
 with open(out_path + ".rows", "w", newline="") as f:
     f.write(e.rows_text())
 columns = [getattr(e, c.name) for c in q.COLUMNS]
@@ -37,14 +39,16 @@ test_that("qx_estimate equals the Python module's estimate column for column", {
   writeLines(python_script, script)
   samples <- tempfile()
   writeBin(x, samples, size = 4L, endian = "little")
-  settings <- list(list(256, 16, -6000, 1, 1, "split"), list(100, 3, 0.5, 0.125, 4, "split"),
-                   list(512, 512, 1, 1, 10, "split"))
+  settings <- list(list(256, 16, -6000, 1, 1, "split", 0, 0, "wrap"), list(100, 3, 0.5, 0.125, 4, "split", 0, 0, "wrap"),
+                   list(512, 512, 1, 1, 10, "split", 0, 0, "wrap"), list(256, 16, 0, 1, 1, "split", 2, 5, "exclude"))
   for (s in settings) {
     out <- tempfile()
     status <- system2(py$python, c(script, samples, out, vapply(s, format, "", scientific = FALSE)),
                       env = paste0("PYTHONPATH=", shQuote(py$dir)))
     expect_identical(status, 0L)
-    e <- qx_estimate(x, s[[1]], s[[2]], s[[3]], s[[4]], s[[5]], s[[6]])
+    levels <- if (s[[7]] == 0) NULL else c(s[[7]], s[[8]])
+    e <- suppressWarnings(qx_estimate(x, s[[1]], s[[2]], s[[3]], s[[4]], s[[5]], s[[6]], levels = levels,
+                                      boundary = s[[9]]))
     n <- nrow(e)
     expect_gt(n, 0L)
     expect_identical(rows_bytes(e), readBin(paste0(out, ".rows"), "raw", n = file.size(paste0(out, ".rows"))))

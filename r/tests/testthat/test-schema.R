@@ -40,6 +40,7 @@ test_that("the arguments of qx_estimate are the schema's, with its defaults", {
     }
     default <- eval(f[[k]], list(x = samples))  # a plain vector: no time base of its own
     if (schema$arguments$kind[k] == "text") expect_identical(default[1L], expected, label = names(f)[k])
+    else if (schema$arguments$kind[k] == "pair of whole numbers") expect_null(default, label = names(f)[k])
     else expect_identical(default, as.numeric(expected), label = names(f)[k])
   }
 })

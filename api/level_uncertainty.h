@@ -1,0 +1,47 @@
+// How far a slope over the levels can be trusted, for Gaussian detail coefficients: the bias and
+// the variance of log2 of a level's mean square, the weighted (bias-corrected) fit over a range
+// of levels with its standard error and goodness of fit, and the standard error of the
+// program's plain slope. In double; the level energies are the float values the hosts see.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace api {
+
+// The half-width of a 95% interval in standard errors (normal quantile 0.975, rounded as the
+// usual tables give it); the hosts draw their bands with it too.
+inline constexpr double kIntervalZ = 1.96;
+
+// log2 of the mean of `count` squared standard Gaussian variables minus log2 of their mean:
+// its expectation g = psi(count/2)/ln 2 - log2(count/2) and its variance
+// zeta(2, count/2)/(ln 2)^2 (count >= 1; NaN below).
+double log2MeanSquareBias(std::int32_t count);
+double log2MeanSquareVariance(std::int32_t count);
+
+// Probability that a chi-square variable with `degrees` degrees of freedom exceeds `statistic`
+// (the regularized upper incomplete gamma Q(degrees/2, statistic/2)); NaN for a non-finite
+// statistic or degrees below 1.
+double chiSquareUpperTail(double statistic, double degrees);
+
+// Levels whose mean square is taken over fewer coefficients are left out of the weighted fit.
+inline constexpr std::int32_t kFewestCoefficients = 2;
+
+struct WeightedFit {
+    double slope;        // NaN with fewer than 2 levels
+    double slopeStderr;  // NaN with fewer than 2 levels
+    double fitQ;         // chi-square probability of the weighted residuals; NaN with fewer than 3 levels
+    std::int32_t levels; // levels that entered
+};
+
+// The weighted least-squares line through y_j = log2Energy(j) - bias(count_j) against j, weights
+// 1/variance(count_j), over the levels first..last (1-based, inclusive) that hold at least
+// kFewestCoefficients coefficients.
+WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::int32_t> counts, std::int32_t first,
+                        std::int32_t last);
+
+// Standard error of the ordinary least-squares slope over the levels 1..counts.size() (the
+// program's slope) when level j has the variance of a mean square over counts[j-1] coefficients.
+double plainSlopeStderr(std::span<const std::int32_t> counts);
+
+}  // namespace api

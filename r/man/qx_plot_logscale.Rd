@@ -1,0 +1,27 @@
+\name{qx_plot_logscale}
+\alias{qx_plot_logscale}
+\title{The logscale diagram of one window}
+\description{
+Base graphics: for window \code{k} of an estimate, each level's bias-corrected log2 energy
+\code{y_j = level_log2_energy - level_bias} against the level with a bar of
+\code{1.96 sqrt(level_variance)} either side, the weighted line (slope \code{spectral_wls}) over
+the levels of its fit, and the program's line (slope \code{spectral}, dotted) through the mean of
+the level energies. Levels that lie on the weighted line within their bars make a trustworthy
+estimate; a curve says the range of levels matters.
+}
+\usage{
+qx_plot_logscale(x, k, main = NULL, ...)
+}
+\arguments{
+  \item{x}{the rows of \code{\link{qx_estimate}}.}
+  \item{k}{the window, from 1 to \code{nrow(x)}.}
+  \item{main}{a title; the window and its time mark by default.}
+  \item{...}{further graphical parameters for \code{plot}.}
+}
+\value{\code{x}, invisibly.}
+\seealso{\code{\link{plot.qx_estimate}}}
+\examples{
+path <- system.file("extdata", "tree_ring_widths_methuselah_walk.txt", package = "quorvelantix")
+e <- qx_estimate(qx_read_series(path)$samples, 256, 16, t0 = -6000, dt = 1)
+qx_plot_logscale(e, 100)
+}

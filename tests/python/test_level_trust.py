@@ -1,0 +1,170 @@
+"""How far to trust each estimate: the level statistics, the weighted fit, its interval and its
+goodness of fit are checked against an independent evaluation (scipy's digamma, polygamma and
+chi-square, numpy's weighted least squares) on the level energies the module returns; dropping
+levels widens the interval; on white noise the interval covers the true slope about 95 times in
+100; the boundary choice and the levels leave the program's rows alone."""
+
+import math
+import warnings
+
+import numpy as np
+import pytest
+from scipy import special, stats
+
+import quorvelantix as qx
+from conftest import random_walk
+
+LN2 = math.log(2.0)
+
+
+def white_noise(seed, n):
+    return np.random.default_rng(seed).standard_normal(n).astype(np.float32)
+
+
+CASES = [  # name, series, window, shift, order, levels, boundary
+    ("random walk", random_walk(31, 3000), 1024, 256, 1, None, "wrap"),
+    ("white noise, odd window", white_noise(32, 2000), 1000, 111, 2, None, "wrap"),
+    ("levels 2-5", random_walk(33, 2000), 512, 128, 1, (2, 5), "wrap"),
+    ("two levels", random_walk(34, 1000), 256, 64, 1, (3, 4), "wrap"),
+    ("exclude", random_walk(35, 3000), 1024, 256, 1, None, "exclude"),
+    ("exclude, short window", white_noise(36, 600), 100, 50, 1, (1, 3), "exclude"),
+]
+
+
+def expected_fit(y, sigma2, levels):
+    """slope, its standard error and the chi-square probability of the weighted least-squares
+    line of y against levels (weights 1/sigma2), by numpy's polyfit and scipy's chi2."""
+    (slope, intercept), cov = np.polyfit(levels, y, 1, w=1.0 / np.sqrt(sigma2), cov="unscaled")
+    residual = y - (slope * levels + intercept)
+    q = stats.chi2.sf(np.sum(residual ** 2 / sigma2), len(levels) - 2) if len(levels) >= 3 else math.nan
+    return slope, math.sqrt(cov[0, 0]), q
+
+
+@pytest.mark.filterwarnings("ignore::UserWarning")
+@pytest.mark.parametrize("name,x,window,shift,order,levels,boundary", CASES, ids=[c[0] for c in CASES])
+def test_against_an_independent_evaluation(name, x, window, shift, order, levels, boundary):
+    r = qx.estimate(x, window, shift, order=order, levels=levels, boundary=boundary)
+    m = r.levels_used
+    j = np.arange(1, m + 1, dtype=np.float64)
+    n = r.level_count.astype(np.float64)
+    if boundary == "wrap":  # every coefficient over the samples, as the program takes them
+        assert np.array_equal(r.level_count, np.tile(window // 2 ** np.arange(1, m + 1), (len(r), 1)))
+    entering = n >= 2
+    assert np.array_equal(np.isfinite(r.level_variance), entering)
+    assert np.isnan(r.level_log2_energy[~entering]).all()
+    with np.errstate(invalid="ignore", divide="ignore"):
+        bias = np.where(entering, special.digamma(n / 2) / LN2 - np.log2(n / 2), np.nan)
+        variance = np.where(entering, special.polygamma(1, n / 2) / LN2 ** 2, np.nan)
+    np.testing.assert_allclose(r.level_bias, bias, rtol=1e-12, atol=1e-13)  # a difference of two logs
+    np.testing.assert_allclose(r.level_variance, variance, rtol=1e-13)
+
+    first, last = levels or (1, m)
+    for k in range(len(r)):
+        fitted = entering[k] & (j >= first) & (j <= last)
+        assert r.wls_levels[k] == fitted.sum()
+        if fitted.sum() < 2:
+            assert np.isnan([r.spectral_wls[k], r.spectral_wls_se[k], r.fit_q[k]]).all()
+            continue
+        y = r.level_log2_energy[k].astype(np.float64) - bias[k]
+        slope, se, q = expected_fit(y[fitted], variance[k][fitted], j[fitted])
+        assert r.spectral_wls[k] == pytest.approx(slope, rel=1e-10, abs=1e-12)
+        assert r.spectral_wls_se[k] == pytest.approx(se, rel=1e-10)
+        assert r.fit_q[k] == pytest.approx(q, rel=1e-8, abs=1e-14, nan_ok=True)
+        # the program's own slope: the same linear combination of the levels, its variance from
+        # the counts over the samples
+        c = np.linalg.pinv(np.column_stack([np.ones(m), j]))[1]
+        program = window // 2 ** np.arange(1, m + 1)
+        assert r.spectral_se[k] == pytest.approx(
+            math.sqrt(np.sum(c ** 2 * special.polygamma(1, program / 2) / LN2 ** 2)), rel=1e-10)
+    z = 1.96
+    np.testing.assert_array_equal(r.spectral_ci_low, r.spectral_wls - z * r.spectral_wls_se)
+    np.testing.assert_array_equal(r.spectral_ci_high, r.spectral_wls + z * r.spectral_wls_se)
+    np.testing.assert_array_equal(r.hurst_ci_low, (r.spectral_ci_low - 1) / 2)
+    np.testing.assert_array_equal(r.hurst_ci_high, (r.spectral_ci_high - 1) / 2)
+
+
+def test_dropping_levels_widens_the_interval():
+    x = random_walk(41, 4096)
+    widths = []
+    for levels in [(1, 7), (2, 7), (3, 7), (3, 6), (3, 5)]:
+        r = qx.estimate(x, 1024, 1024, levels=levels)
+        widths.append(r.spectral_ci_high - r.spectral_ci_low)
+    for wider, narrower in zip(widths[1:], widths):
+        assert np.all(wider > narrower)
+
+
+def test_interval_covers_white_noise_about_95_times_in_100():
+    """1,000 non-overlapping windows of 1024 samples of seeded Gaussian white noise, whose slope is
+    0: the weighted estimate is unbiased and its 95% interval covers 0 in 92-97% of them (the
+    program's slope reads low there)."""
+    r = qx.estimate(white_noise(2023, 1024 * 1000), 1024, 1024, threads=2)
+    assert len(r) == 1000
+    covered = np.mean((r.spectral_ci_low <= 0) & (0 <= r.spectral_ci_high))
+    assert 0.92 <= covered <= 0.97
+    assert abs(np.mean(r.spectral_wls)) < 3 * np.std(r.spectral_wls) / math.sqrt(len(r))
+    assert np.std(r.spectral_wls) == pytest.approx(np.mean(r.spectral_wls_se), rel=0.15)
+
+
+def test_program_rows_do_not_depend_on_the_new_arguments():
+    x = random_walk(42, 3000)
+    plain = qx.estimate(x, 512, 100)
+    for levels, boundary in [((2, 6), "wrap"), (None, "exclude"), ((1, 3), "exclude")]:
+        with np.testing.suppress_warnings() as quiet:
+            quiet.filter(UserWarning)
+            other = qx.estimate(x, 512, 100, levels=levels, boundary=boundary)
+        assert other.rows_text() == plain.rows_text()
+        for name in ("slope_stderr", "r2", "spectral_se"):
+            assert np.array_equal(getattr(other, name), getattr(plain, name)), name
+
+
+def taps(code):
+    return code if code < 100 else code - 100
+
+
+def test_exclude_keeps_fewer_coefficients_and_says_which_levels_it_leaves_out():
+    """Windows of 64 samples: level 3 keeps 6, 4 or 2 of its 8 coefficients with 4, 6 or 8 taps
+    and none with 10 or more; level 1 keeps 31 of 32 with 4 taps (the last wraps)."""
+    x = random_walk(43, 3000)
+    wrap = qx.estimate(x, 64, 32)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        exclude = qx.estimate(x, 64, 32, boundary="exclude")
+    assert np.array_equal(exclude.wavelet_used, wrap.wavelet_used)
+    length = np.array([taps(c) for c in exclude.wavelet_used])
+    level3 = {4: 6, 6: 4, 8: 2}
+    assert np.array_equal(exclude.level_count[:, 2], [level3.get(t, 0) for t in length])
+    assert np.all(exclude.level_count[length == 4, 0] == 31)
+    assert np.all(exclude.level_count <= wrap.level_count)
+    left_out = np.sum(exclude.level_count < 2, axis=0)
+    assert left_out[2] > 0  # the case is not empty
+    expected = [f"boundary = 'exclude': level {j + 1} keeps fewer than 2 coefficients clear of the window's ends "
+                f"in {count} of {len(exclude)} windows and is left out of their weighted fit"
+                for j, count in enumerate(left_out) if count]
+    assert [str(w.message) for w in caught] == expected
+    assert all(w.category is UserWarning for w in caught)
+    assert np.isnan(exclude.level_log2_energy[length >= 10, 2]).all()
+    assert np.all(exclude.wls_levels[length >= 10] == 2)
+
+
+def test_plots_draw_the_band_and_the_logscale_diagram():
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    r = qx.estimate(random_walk(44, 3000), 512, 256, levels=(2, 6))
+    fig, (top, bottom) = plt.subplots(2, 1)
+    assert r.plot(ax=top) is top
+    band = top.collections[0].get_paths()[0].vertices[:, 1]
+    assert np.nanmin(band) == pytest.approx(np.nanmin(r.hurst_ci_low))
+    assert np.nanmax(band) == pytest.approx(np.nanmax(r.hurst_ci_high))
+    r.plot(ax=top, exponent="spectral")
+    assert r.plot_logscale(3, ax=bottom) is bottom
+    weighted = next(line for line in bottom.get_lines() if line.get_label().startswith("weighted"))
+    xs, ys = weighted.get_data()
+    assert list(xs) == [2, 6]
+    assert (ys[1] - ys[0]) / 4 == pytest.approx(r.spectral_wls[3])
+    with pytest.raises(IndexError):
+        r.plot_logscale(len(r))
+    with pytest.raises(ValueError):
+        r.plot(exponent="moments")
+    plt.close(fig)
