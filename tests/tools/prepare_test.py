@@ -650,6 +650,28 @@ class RoundTrip(unittest.TestCase):
                                                        os.path.join(prepared, "Quorvelantix"), names, shallow=False)
                 self.assertEqual((mismatch, errors), ([], []))
 
+    def test_the_dated_example_gives_the_rows_of_the_fbm_example(self):
+        # examples/dated is examples/fbm as a table of business days: prepared with its
+        # prepare.args, its time marks are sample numbers, so its result files are fbm's, and
+        # times.csv holds the table's dates.
+        work = tempfile.mkdtemp(prefix="qx-prepare-dated-example-")
+        self.addCleanup(shutil.rmtree, work, True)
+        source = os.path.join(EXAMPLES, "dated")
+        with open(os.path.join(source, "prepare.args")) as f:
+            options = f.read().split()
+        prepared = os.path.join(work, "dated")
+        code, out, err = prepare("table", os.path.join(source, "fbm_business_days.csv"), *options, "--out", prepared)
+        self.assertEqual((code, err), (0, ""), out)
+        reference = shutil.copytree(os.path.join(EXAMPLES, "fbm"), os.path.join(work, "fbm"))
+        for folder in (reference, prepared):
+            self.assertEqual(run_program(folder)[1], 0)
+        names = sorted(os.listdir(os.path.join(reference, "Quorvelantix")))
+        _, mismatch, errors = filecmp.cmpfiles(os.path.join(reference, "Quorvelantix"),
+                                               os.path.join(prepared, "Quorvelantix"), names, shallow=False)
+        self.assertEqual((mismatch, errors), ([], []))
+        with open(os.path.join(prepared, "times.csv")) as f:
+            self.assertEqual(next(csv.reader(f)), ["sample", "line", "time"])
+
 
 if __name__ == "__main__":
     sys.path[:0] = [os.environ.get("QX_PYTHON_DIR", os.path.join(SOURCE, "build", "python")), TOOLS]
