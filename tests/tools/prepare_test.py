@@ -327,10 +327,16 @@ class Table(unittest.TestCase):
         self.assertEqual(record["changes"][0]["lines"], [102, 103])
         self.assertEqual(len(record["sha256"]), 64)
 
+        # Dropped rows leave the later time marks one step early each: written, but not exit 0
+        # where the marks are the table's times.
         code, out, err, out_dir = self.table("drop.csv", text, "--column", "a", "--time", "day", "--gaps", "drop")
-        self.assertEqual((code, err), (0, ""), out)
+        self.assertEqual((code, err), (WRITTEN_WITH_PROBLEMS, ""), out)
         self.assertIn("  warning: column 'a': 2 lines with missing values left out; the time marks after line 102 no "
                       "longer hold (each dropped line moves the later samples one step earlier)\n", out)
+        self.assertEqual(out.splitlines()[-1], "  check: column 'a': the time marks after line 102 are not the table's "
+                                               "times (--gaps drop); --gaps split or --gaps interpolate keeps them")
+        code, out, err, out_dir = self.table("drop-no-time.csv", text, "--column", "a", "--gaps", "drop")
+        self.assertEqual((code, err), (WRITTEN, ""), out)
 
     def test_time_origin_and_precision_warning(self):
         text = ("jd,x\n" + "".join(f"{2437666 + k},{k % 11}\n" for k in range(100))).encode()
