@@ -82,7 +82,16 @@ const std::array kAttributes{
               &EstimateResult::levelVariance},
 };
 
+const std::array kHostColumns{
+    HostColumn{"timestamp",
+               "the time of the window's last sample as the series gives it (Python: the value of a pandas "
+               "DatetimeIndex or PeriodIndex, which indexes to_frame(); R: the Date or POSIXct of a zoo or xts "
+               "series, or of the time argument); only for a dated series"},
+};
+
 }  // namespace
+
+std::span<const HostColumn> hostColumns() { return kHostColumns; }
 
 std::string_view typeName(const ColumnValues& values) {
     static constexpr std::array<std::string_view, 4> kNames{"float32", "int32", "float64", "int64"};

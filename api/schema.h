@@ -52,6 +52,14 @@ struct Attribute {
 };
 std::span<const Attribute> attributes();
 
+// Columns the hosts make themselves from what the series carries, not the estimator: their
+// values are the host's own types (a pandas or R time), so they have no type here.
+struct HostColumn {
+    std::string_view name;
+    std::string_view doc;
+};
+std::span<const HostColumn> hostColumns();
+
 // Where an argument's value goes in EstimateOptions; the alternative gives the argument's kind.
 using OptionField = std::variant<std::int64_t EstimateOptions::*, double EstimateOptions::*, Gaps EstimateOptions::*,
                                  Boundary EstimateOptions::*, LevelRange EstimateOptions::*>;

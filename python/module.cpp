@@ -87,7 +87,7 @@ py::dict estimate(FloatArray x, const py::dict& options) {
 }
 
 // The schema as plain values: columns (name, type, index, doc), attributes (name, type, shape,
-// doc), arguments (name, kind, default, doc).
+// doc), arguments (name, kind, default, doc), host columns (name, doc).
 py::dict schema() {
     py::list columns, attributes, arguments;
     for (const api::Column& c : api::columns())
@@ -96,7 +96,10 @@ py::dict schema() {
         attributes.append(py::make_tuple(text(a.name), text(a.type), text(a.shape), text(a.doc)));
     for (const api::Argument& a : api::arguments())
         arguments.append(py::make_tuple(a.name, text(api::kindName(a)), a.defaultValue, a.doc));
+    py::list hostColumns;
+    for (const api::HostColumn& c : api::hostColumns()) hostColumns.append(py::make_tuple(text(c.name), text(c.doc)));
     py::dict d;
+    d["host_columns"] = hostColumns;
     d["columns"] = columns;
     d["attributes"] = attributes;
     d["arguments"] = arguments;

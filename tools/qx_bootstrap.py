@@ -9,8 +9,9 @@ repository, <repo>/build/python. Not found: it raises ModuleMissing, whose text 
 build it.
 
 load_layout() gives the result file's layout (python/quorvelantix/layout.py: result folder and
-file names, the fields of a row, reading rows) from this source tree without the compiled core,
-for the tools and commands that need only Python's standard library.
+file names, the fields of a row, reading rows) and load_table_times() the table's times of a
+prepared folder (python/quorvelantix/tabletimes.py) from this source tree without the compiled
+core, for the tools and commands that need only Python's standard library.
 
 The module is compiled for Debian's /usr/bin/python3, and matplotlib comes from Debian's
 python3-matplotlib: under another interpreter that lacks what a tool needs, rerun_with_debian_python()
@@ -25,7 +26,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
 BUILD_PYTHON = os.path.join(ROOT, "build", "python")
-LAYOUT_SOURCE = os.path.join(ROOT, "python", "quorvelantix", "layout.py")
+PACKAGE_SOURCE = os.path.join(ROOT, "python", "quorvelantix")
 ENVIRONMENT = "QX_PYTHON_DIR"
 DEBIAN_PYTHON = "/usr/bin/python3"
 NO_REEXEC = "QX_TOOLS_NO_REEXEC"
@@ -85,12 +86,23 @@ def load():
         f"(such as build/python)")
 
 
+def load_source(name):
+    """python/quorvelantix/NAME.py of this source tree, imported on its own as qx_NAME (the files
+    of the package that need the standard library only)."""
+    module = sys.modules.get(f"qx_{name}")
+    if module is None:
+        spec = importlib.util.spec_from_file_location(f"qx_{name}", os.path.join(PACKAGE_SOURCE, f"{name}.py"))
+        module = importlib.util.module_from_spec(spec)
+        sys.modules[f"qx_{name}"] = module
+        spec.loader.exec_module(module)
+    return module
+
+
 def load_layout():
     """python/quorvelantix/layout.py of this source tree, imported on its own (standard library only)."""
-    module = sys.modules.get("qx_layout")
-    if module is None:
-        spec = importlib.util.spec_from_file_location("qx_layout", LAYOUT_SOURCE)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        sys.modules["qx_layout"] = module
-    return module
+    return load_source("layout")
+
+
+def load_table_times():
+    """python/quorvelantix/tabletimes.py of this source tree: the table's times of a prepared folder."""
+    return load_source("tabletimes")

@@ -27,7 +27,9 @@ Examples
 
 from __future__ import annotations
 
+import datetime
 import operator
+import os
 import re
 import textwrap
 import warnings
@@ -36,12 +38,12 @@ from dataclasses import FrozenInstanceError, dataclass
 
 import numpy as np
 
-from . import _core, layout
+from . import _core, layout, tabletimes
 
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
            "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
-           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "__version__"]
+           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "__version__"]
 
 __version__: str = _core.VERSION
 
@@ -60,6 +62,8 @@ _SCHEMA = _core.schema()
 COLUMNS: tuple = tuple(Column(*c) for c in _SCHEMA["columns"])
 ATTRIBUTES: tuple = tuple(Attribute(*a) for a in _SCHEMA["attributes"])
 ARGUMENTS: tuple = tuple(Argument(*a) for a in _SCHEMA["arguments"])
+HostColumn = namedtuple("HostColumn", "name doc")
+HOST_COLUMNS: tuple = tuple(HostColumn(*c) for c in _SCHEMA["host_columns"])
 
 
 class ArgumentTypeError(TypeError, ValueError):
@@ -84,6 +88,8 @@ def _argument_kind(a) -> str:
 
 
 def _attribute_kind(e) -> str:
+    if isinstance(e, HostColumn):
+        return "pandas.DatetimeIndex or pandas.PeriodIndex, or None"
     return f"int ({e.dtype})" if getattr(e, "shape", None) == "one value" else f"numpy.ndarray of {e.dtype}"
 
 
@@ -141,7 +147,8 @@ class Estimate:
         -------
         pandas.DataFrame
             The columns of ``COLUMNS`` in their order, then one column per level,
-            ``log2_energy_1`` .. ``log2_energy_<levels_used>``.
+            ``log2_energy_1`` .. ``log2_energy_<levels_used>``; indexed by ``timestamp``
+            where the series was dated.
 
         Examples
         --------
@@ -155,6 +162,8 @@ class Estimate:
         frame = pd.DataFrame({c.name: self._values[c.name] for c in COLUMNS})
         for j in range(self.levels_used):
             frame[f"log2_energy_{j + 1}"] = self.level_log2_energy[:, j]
+        if self.timestamp is not None:
+            frame.index = self.timestamp
         return frame
 
     def plot(self, ax=None, exponent: str = "hurst"):
@@ -279,7 +288,8 @@ def _axes(ax):
     return plt.subplots(figsize=(8, 4.5))[1]
 
 
-Estimate.__doc__ = _with_entries(Estimate.__doc__, "attributes", COLUMNS + ATTRIBUTES, _attribute_kind)
+Estimate.__doc__ = _with_entries(Estimate.__doc__, "attributes", COLUMNS + ATTRIBUTES + HOST_COLUMNS,
+                                 _attribute_kind)
 
 
 def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1,
@@ -325,6 +335,9 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     ValueError: window = 32: a window holds at least 64 samples
     """
     given = locals()  # every argument by its name, before anything else is defined here
+    for name in ("t0", "dt"):
+        _refuse_time_value(name, given[name])
+    dates = _dated_index(x)
     samples = np.asarray(x)
     if samples.dtype == object or samples.dtype.kind not in "iuf":
         raise ArgumentTypeError(f"x holds {samples.dtype} values: a series holds numbers")
@@ -342,7 +355,40 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     for note in values.pop("notes"):
         warnings.warn(note, UserWarning, stacklevel=2)
     values["_levels"] = options.get("levels")
+    values["timestamp"] = None
+    if dates is not None:  # the index value of each window's last sample
+        values["timestamp"] = dates[values["first_sample"] + options["window"] - 1].rename("timestamp")
     return Estimate(values)
+
+
+def _dated_index(x):
+    """The DatetimeIndex or PeriodIndex of a pandas Series x (None for anything else), after
+    checking that its times grow from sample to sample."""
+    index = getattr(x, "index", None)
+    if type(index).__name__ not in ("DatetimeIndex", "PeriodIndex") or not hasattr(x, "iloc"):
+        return None
+    if index.hasnans:
+        k = int(np.flatnonzero(index.isna())[0])
+        raise ValueError(f"x.index[{k}] is NaT: a dated series has a time at every sample")
+    times = index.asi8  # nanoseconds, or periods, from 1970
+    later = times[1:] > times[:-1]
+    if not later.all():
+        k = int(np.argmin(later)) + 1
+        found = "again" if times[k] == times[k - 1] else f"after {index[k - 1]}"
+        raise ValueError(f"x.index[{k}] = {index[k]}: the times of a dated series grow from sample to sample, "
+                         f"found {index[k]} {found} (sort the series and drop repeated times)")
+    return index
+
+
+def _refuse_time_value(name, value):
+    """t0 and dt are numbers: a date or a duration there means a dated series, which carries its
+    times itself."""
+    if isinstance(value, (datetime.date, datetime.timedelta, np.datetime64, np.timedelta64)) or \
+            type(value).__name__ == "Period":
+        raise ArgumentTypeError(
+            f"{name} = {value!r}: {name} is a number (the time marks of the program's rows); for dates, pass "
+            "the dated series instead, a pandas Series with a DatetimeIndex or PeriodIndex: the estimate's "
+            "timestamp column then holds the index value of each window's last sample")
 
 
 estimate.__doc__ = _with_entries(estimate.__doc__, "parameters", ARGUMENTS, _argument_kind)
@@ -559,7 +605,7 @@ def read_answers(path) -> AnswersFile:
                        bool(d["ended"]))
 
 
-def read_results(path):
+def read_results(path, times=False):
     """Read a result file of the program, strictly.
 
     Every line must be a result row (``layout.ROW_LENGTH`` characters in the program's fields;
@@ -570,17 +616,25 @@ def read_results(path):
     ----------
     path : str or os.PathLike
         The result file.
+    times : bool, str or os.PathLike, default False
+        True: index the rows by the table's times of the working folder that tools/prepare
+        table wrote (its prepare.json, in the folder above the result folder or above that for
+        a part of a split), through its times.csv where the time marks are sample numbers. A
+        path: that map of sample numbers to times (a times.csv).
 
     Returns
     -------
     pandas.DataFrame
-        The columns time, spectral, hurst (float32) and moments (int32), one row per line.
+        The columns time, spectral, hurst (float32) and moments (int32), one row per line;
+        with ``times``, indexed by ``timestamp``: the table's time of each window's last
+        sample (Timestamps for dates, floats for numbers).
 
     Raises
     ------
     ValueError
         The first line that is not a result row: the text names the file, the line and the
-        field, what was expected there and what was found.
+        field, what was expected there and what was found. With ``times``: no prepare.json, or
+        a time mark the map does not hold.
     OSError
         The file cannot be read (FileNotFoundError when it does not exist).
 
@@ -601,8 +655,35 @@ def read_results(path):
         data = f.read()
     columns = _core.parse_rows(data, str(path))  # the library's reader, the R package's too
     with np.errstate(over="ignore"):  # a value beyond the float32 range is infinite there
-        return pd.DataFrame({name: values if name == "moments" else values.astype(np.float32)
-                             for name, values in columns.items()})
+        frame = pd.DataFrame({name: values if name == "moments" else values.astype(np.float32)
+                              for name, values in columns.items()})
+    if times is not False and times is not None:
+        frame.index = pd.Index(_table_times(path, times, frame["time"]), name="timestamp")
+    return frame
+
+
+def _table_times(path, times, marks):
+    """The table's time of each time mark: through the prepared folder of the result file
+    (times=True) or the map named by times."""
+    if times is True:
+        folder = os.path.dirname(os.path.dirname(os.path.abspath(path)))
+        found = tabletimes.TableTimes.find(folder)
+        if found is None:
+            raise ValueError(f"{path}: times=True, but neither {folder} nor the folder above holds a "
+                             f"{tabletimes.RECORD_NAME} of tools/prepare table that says what the time marks count")
+        where = found.record
+    elif isinstance(times, (str, os.PathLike)):
+        where = os.fspath(times)
+        found = tabletimes.TableTimes(where, None, "sample", None, 0.0, "", tabletimes.read_map(where))
+    else:
+        raise ArgumentTypeError(f"times = {times!r}: times is True, False or the path of a map (times.csv)")
+    values = []
+    for line, mark in enumerate(marks, start=1):
+        try:
+            values.append(found.time_of(float(mark)))
+        except (KeyError, ValueError, OverflowError):
+            raise ValueError(f"{path}, line {line}: time mark {float(mark):g} has no time in {where}") from None
+    return values
 
 
 def format_rows(time, spectral, hurst, moments) -> str:

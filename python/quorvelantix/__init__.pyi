@@ -14,7 +14,7 @@ from . import layout as layout
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
            "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
-           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "__version__"]
+           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "__version__"]
 
 _Path = Union[str, PathLike[str]]
 _Whole = Union[SupportsIndex, float]
@@ -43,7 +43,12 @@ class Argument(NamedTuple):
     default: str
     doc: str
 
+class HostColumn(NamedTuple):
+    name: str
+    doc: str
+
 COLUMNS: tuple[Column, ...]
+HOST_COLUMNS: tuple[HostColumn, ...]
 ATTRIBUTES: tuple[Attribute, ...]
 ARGUMENTS: tuple[Argument, ...]
 
@@ -75,6 +80,7 @@ class Estimate:
     level_count: npt.NDArray[np.int32]
     level_bias: npt.NDArray[np.float64]
     level_variance: npt.NDArray[np.float64]
+    timestamp: Optional[pd.Index]
     def __init__(self, values: dict) -> None: ...
     def __len__(self) -> int: ...
     def to_frame(self) -> pd.DataFrame: ...
@@ -121,7 +127,7 @@ class AnswersFile:
     def tstep(self) -> float: ...
 
 def read_answers(path: _Path) -> AnswersFile: ...
-def read_results(path: _Path) -> pd.DataFrame: ...
+def read_results(path: _Path, times: Union[bool, _Path] = False) -> pd.DataFrame: ...
 def format_rows(time: npt.ArrayLike, spectral: npt.ArrayLike, hurst: npt.ArrayLike,
                 moments: npt.ArrayLike) -> str: ...
 def window_count(length: int, window: int, shift: int) -> int: ...

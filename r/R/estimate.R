@@ -41,8 +41,9 @@ qx_number <- function(value, name, call) {
 qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
                         gaps = c("refuse", "split"), threads = 1, levels = NULL,
-                        boundary = c("wrap", "exclude")) {
+                        boundary = c("wrap", "exclude"), time = NULL) {
   call <- sys.call()
+  for (name in c("t0", "dt")) qx_not_a_time(get(name), name, call)
   arguments <- qx_schema()$arguments
   if (missing(window))
     qx_stop("argument", paste("window is missing:", arguments$doc[arguments$name == "window"]), call)
@@ -59,6 +60,12 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
                               "pair of whole numbers" = qx_pair(value, name, call))
   }
 
+  if (inherits(x, "zoo")) {  # zoo and xts: the times are the index, the values its core data
+    if (!is.null(time))
+      qx_stop("argument", "time is given for a zoo or xts series, which carries its own times: leave out time", call)
+    time <- zoo::index(x)
+    x <- zoo::coredata(x)
+  }
   dims <- dim(x)
   if (length(dims) > 2L || (length(dims) == 2L && dims[2L] != 1L))
     qx_stop("argument", sprintf("x has %s: a series is one column of numbers",
@@ -67,6 +74,7 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
     qx_stop("argument", sprintf("x is of class %s: a series is a numeric vector or a ts object",
                                 paste(class(x), collapse = "/")), call)
 
+  qx_check_times(time, length(x), call)
   r <- qx_checked(qx_core_estimate(as.double(x), options), call)
   frame <- list2DF(r$columns)  # the schema's columns, in its order
   for (name in names(r$matrices)) {  # the windows x levels attributes of the schema
@@ -75,6 +83,7 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
       colnames(m) <- paste0(if (name == "level_log2_energy") "log2_energy_" else "level_", seq_len(r$levels_used))
     attr(frame, name) <- m
   }
+  if (!is.null(time)) frame$timestamp <- time[frame$first_sample + options$window - 1]  # each window's last sample
   attr(frame, "levels_used") <- r$levels_used
   for (note in r$notes)
     warning(structure(class = c("qx_levels_warning", "warning", "condition"), list(message = note, call = call)))
@@ -90,6 +99,35 @@ qx_pair <- function(value, name, call) {
       any(abs(value) > 2^53))
     qx_stop("argument", sprintf("%s = %s: %s is two whole numbers c(j1, j2)", name, qx_shown(value), name), call)
   as.double(value)
+}
+
+# t0 and dt are numbers; a time there means a dated series, which carries its times itself.
+qx_not_a_time <- function(value, name, call) {
+  if (inherits(value, c("Date", "POSIXt", "difftime")))
+    qx_stop("argument", sprintf(paste("%s = %s: %s is a number (the time marks of the program's rows); for dates,",
+                                      "pass the dated series instead (a zoo or xts series, or time = a Date or",
+                                      "POSIXct vector): the timestamp column then holds the time of each window's",
+                                      "last sample"), name, qx_shown(value), name), call)
+}
+
+# The times of a dated series: a Date or POSIXct vector (any index of a zoo or xts series), one
+# per sample, growing from sample to sample.
+qx_check_times <- function(time, n, call) {
+  if (is.null(time)) return(invisible())
+  if (!inherits(time, c("Date", "POSIXct")) && !is.numeric(time))
+    qx_stop("argument", sprintf("time is of class %s: time is a Date or POSIXct vector, one per sample",
+                                paste(class(time), collapse = "/")), call)
+  if (length(time) != n)
+    qx_stop("argument", sprintf("time has %d values and x %d samples: time is one per sample", length(time), n), call)
+  if (anyNA(time)) qx_stop("argument", sprintf("time[%d] is NA: a dated series has a time at every sample",
+                                               which(is.na(time))[1L]), call)
+  later <- diff(as.numeric(time)) > 0
+  if (!all(later)) {
+    k <- which(!later)[1L] + 1L
+    qx_stop("argument", sprintf(paste("time[%d] = %s: the times grow from sample to sample, found %s %s",
+                                      "(sort the series and drop repeated times)"), k, format(time[k]), format(time[k]),
+                                if (time[k] == time[k - 1L]) "again" else paste("after", format(time[k - 1L]))), call)
+  }
 }
 
 # One text among the choices that are the argument's default (the first when it is left out),

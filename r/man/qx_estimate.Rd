@@ -11,11 +11,12 @@ qx_estimate(x, window, shift = 1,
             t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
             dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1,
             order = 1, gaps = c("refuse", "split"), threads = 1, levels = NULL,
-            boundary = c("wrap", "exclude"))
+            boundary = c("wrap", "exclude"), time = NULL)
 }
 \arguments{
-  \item{x}{the series: a numeric vector or a univariate \code{ts} object. The samples are taken
-    as 32-bit floats, as the program holds them.}
+  \item{x}{the series: a numeric vector, a univariate \code{ts} object, or a univariate \code{zoo}
+    or \code{xts} series (packages zoo and xts), whose index gives the \code{timestamp} column.
+    The samples are taken as 32-bit floats, as the program holds them.}
   \item{window}{samples per window, 64 to 2^30 (a length that is not a power of two is analysed
     as the program does).}
   \item{shift}{samples the window moves per step, 1 to \code{window}.}
@@ -35,6 +36,10 @@ qx_estimate(x, window, shift = 1,
     coefficients, every one over the samples; \code{"exclude"}: only those whose filter support
     lies within the window's samples, without wrapping round its end. A level left with fewer than
     2 is left out of the weighted fit, with a warning of class \code{qx_levels_warning}.}
+  \item{time}{for a numeric vector, its times: a \code{Date} or \code{POSIXct} vector (or
+    numbers), one per sample, growing from sample to sample; they give the \code{timestamp}
+    column. \code{t0} and \code{dt} stay numbers: a date there is an error that says to pass
+    the dated series.}
 }
 \details{
 Arguments are checked, not clamped: where the program's dialogue would change an answer (a
@@ -70,6 +75,8 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
   variance of each level's mean square.}
 \item{segment}{the run of finite samples the window lies in, counted from 1 (1 without gaps).}
 \item{first_sample}{1-based index of the window's first sample in the whole series.}
+\item{timestamp}{for a dated series only (a zoo or xts series, or \code{time}): the time of the
+  window's last sample, of the class of the series' times (\code{Date}, \code{POSIXct}).}
 \item{level_log2_energy}{(an attribute) a matrix of windows by levels holding log2 of the mean
   squared detail coefficient of levels 1 (the finest) to \code{levels_used}, the values whose
   slope against the level is \code{spectral};}
@@ -96,6 +103,11 @@ head(attr(e, "level_log2_energy"))
 # A ts object carries its own time base.
 e2 <- qx_estimate(ts(rings, start = -6000), window = 256, shift = 16)
 identical(e, e2)
+
+# Dated samples, one per business day: the timestamp column holds each window's last date.
+days <- seq(as.Date("1990-01-01"), by = "day", length.out = 12000)
+days <- days[!weekdays(days, abbreviate = FALSE) \%in\% c("Saturday", "Sunday")][seq_along(rings)]
+head(qx_estimate(rings, 256, 16, time = days)[, c("timestamp", "spectral", "hurst")])
 
 # Gaps: each run of finite samples on its own.
 gappy <- rings

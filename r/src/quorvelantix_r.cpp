@@ -154,8 +154,8 @@ Rcpp::CharacterVector textOf(const Entries& entries, Field field) {
     return values;
 }
 
-// The schema as three data frames' columns: columns (name, type, index, doc), attributes (name,
-// type, shape, doc), arguments (name, kind, default, doc).
+// The schema as four data frames' columns: columns (name, type, index, doc), attributes (name,
+// type, shape, doc), arguments (name, kind, default, doc), host columns (name, doc).
 // [[Rcpp::export]]
 SEXP qx_core_schema() {
     return guarded([]() -> SEXP {
@@ -180,7 +180,9 @@ SEXP qx_core_schema() {
                 Rcpp::Named("name") = textOf(arguments, name),
                 Rcpp::Named("kind") = textOf(arguments, [](const api::Argument& a) { return api::kindName(a); }),
                 Rcpp::Named("default") = textOf(arguments, [](const api::Argument& a) { return a.defaultValue; }),
-                Rcpp::Named("doc") = textOf(arguments, doc)));
+                Rcpp::Named("doc") = textOf(arguments, doc)),
+            Rcpp::Named("host_columns") = Rcpp::List::create(Rcpp::Named("name") = textOf(api::hostColumns(), name),
+                                                             Rcpp::Named("doc") = textOf(api::hostColumns(), doc)));
     });
 }
 

@@ -14,7 +14,7 @@ import pytest
 import quorvelantix as qx
 from conftest import SOURCE, random_walk
 
-SCHEMA_NAMES = [c.name for c in qx.COLUMNS] + [a.name for a in qx.ATTRIBUTES]
+SCHEMA_NAMES = [c.name for c in qx.COLUMNS] + [a.name for a in qx.ATTRIBUTES] + [c.name for c in qx.HOST_COLUMNS]
 
 
 def test_estimate_carries_the_schema():
@@ -58,6 +58,8 @@ def test_stubs_agree_with_the_module():
     assert sorted(annotations) == sorted(SCHEMA_NAMES)
     for c in qx.COLUMNS:
         assert annotations[c.name] == f"npt.NDArray[np.{c.dtype}]", c.name
+    for c in qx.HOST_COLUMNS:  # made of the series' own times: pandas', not the estimator's types
+        assert annotations[c.name] == "Optional[pd.Index]", c.name
     # every public name has a stub, every dataclass its fields
     assert set(qx.__all__) <= {n.name for n in tree.body if isinstance(n, (ast.ClassDef, ast.FunctionDef))} | {
         t.id for n in tree.body if isinstance(n, (ast.AnnAssign, ast.Assign))

@@ -7,6 +7,7 @@ QX_BINARY names the built program, QX_SOURCE_DIR the repository. Run under the i
 has Debian's python3-matplotlib (/usr/bin/python3): the images are read back with its reader.
 """
 
+import datetime
 import os
 import re
 import shutil
@@ -238,6 +239,109 @@ class Images(unittest.TestCase):
         self.assertNotIn("Traceback", err)
 
 
+def load_tool():
+    """tools/plot-results as a module, for its reading of the table's times."""
+    import importlib.machinery
+    import importlib.util
+    loader = importlib.machinery.SourceFileLoader("plot_results", TOOL)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("plot_results", loader))
+    loader.exec_module(module)
+    return module
+
+
+class DatedFigures(unittest.TestCase):
+    """Folders that tools/prepare table wrote: the axis shows the table's times, through times.csv
+    where the time marks are sample numbers; the title names the series and the run's answers."""
+
+    WINDOW, SHIFT = 64, 16
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="qx-plot-dated-")
+        day, cls.days = datetime.date(1998, 1, 1), []
+        while len(cls.days) < 300:  # business days: no weekends, one holiday
+            if day.weekday() < 5 and day != datetime.date(1998, 4, 10):
+                cls.days.append(day)
+            day += datetime.timedelta(days=1)
+        cls.months = [datetime.date(1749 + k // 12, k % 12 + 1, 1) for k in range(300)]
+        values = [("NA" if k in (150, 151) else f"{(k * 7919) % 101 - 50}.5") for k in range(300)]
+        cls.folders = {}
+        for name, times, options in (
+                ("business", [d.isoformat() for d in cls.days], []),
+                ("monthly", [m.strftime("%Y-%m") for m in cls.months], []),
+                ("split", [d.isoformat() for d in cls.days], ["--gaps", "split"])):
+            table = os.path.join(cls.work, name + ".csv")
+            with open(table, "w") as f:
+                f.write("when,x\n" + "".join(f"{t},{v}\n" for t, v in zip(times, values if name == "split" else
+                                                                          [v.replace("NA", "3") for v in values])))
+            out = os.path.join(cls.work, name)
+            done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "prepare"), "table", table, "--time",
+                                   "when", "--column", "x", "--window", str(cls.WINDOW), "--shift", str(cls.SHIFT),
+                                   "--out", out, *options], capture_output=True, text=True)
+            assert done.returncode == 0, done.stderr
+            for folder in [out] if name != "split" else [os.path.join(out, "x.part1"), os.path.join(out, "x.part2")]:
+                with open(os.path.join(folder, "answers.txt")) as f:
+                    run_program(folder, f.read())
+            cls.folders[name] = out
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def result(self, folder):
+        return os.path.join(folder, "Quorvelantix", "Quorvelantix_x.txt.dat")
+
+    def test_each_row_stands_at_the_time_of_its_window_end(self):
+        tool = load_tool()
+        cases = [(self.result(self.folders["business"]), self.days, 0),
+                 (self.result(self.folders["monthly"]), self.months, 0),
+                 (self.result(os.path.join(self.folders["split"], "x.part2")), self.days, 152)]
+        for path, times, first in cases:
+            with self.subTest(path):
+                series = tool.read_result_file(path)
+                self.assertEqual(len(series.when), (300 - first - self.WINDOW) // self.SHIFT + 1)
+                for k, when in enumerate(series.when):
+                    self.assertEqual(when.date(), times[first + self.WINDOW - 1 + k * self.SHIFT])
+                self.assertEqual(series.answers, (self.WINDOW, self.SHIFT, 1))
+
+    def test_figures_show_dates_the_series_and_what_the_lines_mean(self):
+        out = tempfile.mkdtemp(dir=self.work)
+        status, stdout, err = plot("--format", "svg,png", "-o", out, self.result(self.folders["business"]))
+        self.assertEqual(status, 0, err)
+        texts = "".join(self.svg_texts(os.path.join(out, "Quorvelantix_x.txt.svg")))
+        for expected in ("x.txt (business.csv): 15 windows; window 64, shift 16, trend order 1",
+                         "dates of column 'when' of business.csv, at each window's last sample",
+                         "Apr", "1999", "white noise (β = 0)", "1/f noise (β = 1)", "random walk (β = 2)",
+                         "white noise (H = -0.5)", "random walk (H = 0.5)"):
+            self.assertIn(expected, texts)
+        # Without prepare.json: the time marks, said to be such.
+        bare = shutil.copytree(self.folders["monthly"], os.path.join(out, "bare"))
+        os.remove(os.path.join(bare, "prepare.json"))
+        status, stdout, err = plot("--format", "svg", "-o", out, self.result(bare))
+        self.assertEqual(status, 0, err)
+        texts = "".join(self.svg_texts(os.path.join(out, "Quorvelantix_x.txt.svg")))
+        self.assertIn("time mark: Tini + (sample − 1) · Tstep of the answers (no prepare.json)", texts)
+
+    def test_combined_parts_of_a_split_are_labelled_by_their_time_range(self):
+        out = tempfile.mkdtemp(dir=self.work)
+        split = self.folders["split"]
+        status, stdout, err = plot("--format", "svg", "--combined", os.path.join(out, "parts"),
+                                   self.result(os.path.join(split, "x.part1")),
+                                   self.result(os.path.join(split, "x.part2")))
+        self.assertEqual(status, 0, err)
+        root = ElementTree.parse(os.path.join(out, "parts.svg")).getroot()
+        texts = "".join(root.itertext())
+        first = lambda k: self.days[k + self.WINDOW - 1].isoformat()  # noqa: E731
+        self.assertIn(f"x.part1/x.txt: {first(0)} to {first(5 * self.SHIFT)} (6 windows)", texts)
+        self.assertIn(f"x.part2/x.txt: {first(152)} to {first(152 + 5 * self.SHIFT)} (6 windows)", texts)
+        for k in (1, 2):  # one line per part, none across the gap between them
+            group = root.find(f".//*[@id='spectral-exponent-{k}']")
+            self.assertEqual(len(re.findall(r"M", group.find(SVG + "path").get("d"))), 1)
+
+    def svg_texts(self, path):
+        return ElementTree.parse(path).getroot().itertext()
+
+
 class InputErrors(unittest.TestCase):
     """Files that are not result files: one line per bad file naming the line and what was
     expected, exit status 1, no traceback, nothing drawn. None of this needs matplotlib."""
@@ -332,7 +436,14 @@ class InputErrors(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if "Images" in sys.argv[1:]:
+    if "DatedFigures" in sys.argv[1:]:
+        sys.path[:0] = [os.environ.get("QX_PYTHON_DIR", os.path.join(SOURCE, "build", "python"))]
+        try:
+            import quorvelantix  # noqa: F401  (tools/prepare needs it)
+        except ImportError as e:
+            print(f"SKIPPED: the quorvelantix Python module is not built ({e})")
+            sys.exit(SKIPPED)
+    if "Images" in sys.argv[1:] or "DatedFigures" in sys.argv[1:]:
         try:
             import matplotlib  # noqa: F401
         except ImportError:

@@ -9,6 +9,7 @@ QX_BINARY names the built program, QX_SOURCE_DIR the repository, QX_PYTHON_DIR t
 of the build (the quorvelantix module). Exit 77 (skipped) when the module was not built.
 """
 
+import csv
 import datetime
 import filecmp
 import json
@@ -28,6 +29,7 @@ TOOL = os.path.join(TOOLS, "prepare")
 EXAMPLES = os.path.join(SOURCE, "examples")
 ANSWERS = b"64\n16\n1, 1\n1\n"
 WRITTEN, WRITTEN_WITH_PROBLEMS, USAGE, REFUSED = 0, 1, 2, 3  # the exit statuses of table
+NOTHING_LOST, PROBLEMS = 0, 1  # and of check
 SERIES = "".join(f"{(k * 37) % 101 - 50:+04d}\n" for k in range(100)).encode()  # 100 samples, 5 bytes a line
 
 
@@ -287,9 +289,6 @@ class Table(unittest.TestCase):
              "comma): the program would read it as two numbers."),
             ("gap.csv", ("year,x\n" + rows.replace("1910,3", "1910,NA")).encode(), ["--column", "x"],
              "gap.csv, line 12, column 'x': expected a number, found 'NA'"),
-            ("irregular.csv", ("year,x\n" + rows.replace("1950,", "1951,", 1)).encode(), ["--column", "x", "--time", "year"],
-             "irregular.csv, line 52, column 'year': the time step changes here: expected 1 (the step of the first "
-             "rows), found 2; give --tstep STEP to take the rows as evenly spaced"),
             ("no-such-column.csv", ("year,x\n" + rows).encode(), ["--column", "y"],
              "no-such-column.csv, line 1: --column y: expected a column name or a number from 1 to 2; found no such "
              "column (names: 'year', 'x')"),
@@ -328,10 +327,16 @@ class Table(unittest.TestCase):
         self.assertEqual(record["changes"][0]["lines"], [102, 103])
         self.assertEqual(len(record["sha256"]), 64)
 
+        # Dropped rows leave the later time marks one step early each: written, but not exit 0
+        # where the marks are the table's times.
         code, out, err, out_dir = self.table("drop.csv", text, "--column", "a", "--time", "day", "--gaps", "drop")
-        self.assertEqual((code, err), (0, ""), out)
+        self.assertEqual((code, err), (WRITTEN_WITH_PROBLEMS, ""), out)
         self.assertIn("  warning: column 'a': 2 lines with missing values left out; the time marks after line 102 no "
                       "longer hold (each dropped line moves the later samples one step earlier)\n", out)
+        self.assertEqual(out.splitlines()[-1], "  check: column 'a': the time marks after line 102 are not the table's "
+                                               "times (--gaps drop); --gaps split or --gaps interpolate keeps them")
+        code, out, err, out_dir = self.table("drop-no-time.csv", text, "--column", "a", "--gaps", "drop")
+        self.assertEqual((code, err), (WRITTEN, ""), out)
 
     def test_time_origin_and_precision_warning(self):
         text = ("jd,x\n" + "".join(f"{2437666 + k},{k % 11}\n" for k in range(100))).encode()
@@ -363,8 +368,11 @@ class Table(unittest.TestCase):
             ("time marks lose precision", julian, ["--column", "x", "--time", "jd"], WRITTEN_WITH_PROBLEMS),
             ("series shorter than the window", good, ["--column", "x", "--window", "128"], WRITTEN_WITH_PROBLEMS),
             ("a gap", good.replace(b"\n5,5\n", b"\n5,NA\n"), ["--column", "x"], REFUSED),
-            ("a time step that changes", good.replace(b"\n5,5\n", b"\n6,5\n"), ["--column", "x", "--time", "t"],
-             REFUSED),
+            ("a repeated time", good.replace(b"\n5,5\n", b"\n6,5\n"), ["--column", "x", "--time", "t"], REFUSED),
+            ("times not evenly spaced", good.replace(b"\n5,5\n", b"\n5.5,5\n"), ["--column", "x", "--time", "t"],
+             WRITTEN),
+            ("--tstep on times not evenly spaced", good.replace(b"\n5,5\n", b"\n5.5,5\n"),
+             ["--column", "x", "--time", "t", "--tstep", "1"], REFUSED),
             ("window below the program's", good, ["--column", "x", "--window", str(core.WINDOW_MIN - 1)], REFUSED),
             ("order above the program's", good, ["--column", "x", "--order", str(core.ORDER_MAX + 1)], REFUSED),
             ("not a number", good, ["--column", "x", "--window", "many"], USAGE),
@@ -387,6 +395,162 @@ class Table(unittest.TestCase):
         self.assertEqual((code, os.listdir(empty)), (REFUSED, []))
         code, out, err = prepare("--help")
         self.assertIn("3 when the table or an option is refused", " ".join(out.split()))
+
+
+def business_days(first, count, holidays=()):
+    days, day = [], first
+    while len(days) < count:
+        if day.weekday() < 5 and day not in holidays:
+            days.append(day)
+        day += datetime.timedelta(days=1)
+    return days
+
+
+def result_rows(folder, name):
+    with open(os.path.join(folder, "Quorvelantix", f"Quorvelantix_{name}.dat")) as f:
+        return f.read().splitlines()
+
+
+class DatedTables(unittest.TestCase):
+    """Times from the table: evenly spaced ones give Tini and Tstep in their unit, the others the
+    sample number and times.csv; either way each row's window end leads back to its table line,
+    and the program's rows are those of the same series without dates."""
+
+    ROWS, WINDOW, SHIFT = 300, 64, 16
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="qx-prepare-dated-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+
+    def prepare_table(self, name, times, *options, values=None):
+        values = values or [f"{(k * 37) % 101 - 50}.25" for k in range(len(times))]
+        path = os.path.join(self.work, name)
+        write(path, ("when,x\n" + "".join(f"{t},{v}\n" for t, v in zip(times, values))).encode())
+        out_dir = path + ".out"
+        return (*prepare("table", path, "--out", out_dir, "--window", str(self.WINDOW), "--shift", str(self.SHIFT),
+                         "--column", "x", *options), out_dir)
+
+    def test_the_map_and_the_time_marks_hold_what_the_table_holds(self):
+        n = self.ROWS
+        start = datetime.datetime(2024, 3, 1, 9, 0)
+        pauses = [start + datetime.timedelta(minutes=10 * k + (600 if k >= 100 else 0)) for k in range(n)]
+        cases = [  # what, the times' text, expected "Tini, Tstep", kind of the time marks, its text, epoch
+            ("business days", [d.isoformat() for d in business_days(datetime.date(1998, 1, 1), n,
+                                                                       {datetime.date(1998, 4, 10)})],
+             "1, 1", "sample", "sample number", None),
+            ("months", [f"{1749 + k // 12}-{k % 12 + 1:02d}" for k in range(n)],
+             "-2652, 1", "month", "months from 1970-01", "1970-01"),
+            ("months with one missing", [f"{1749 + k // 12}-{k % 12 + 1:02d}" for k in range(n + 1) if k != 150],
+             "1, 1", "sample", "sample number", None),
+            ("hours", [(start + datetime.timedelta(hours=k)).strftime("%Y-%m-%d %H:%M") for k in range(n)],
+             "474801, 1", "hour", "hours from 1970-01-01 00:00", "1970-01-01 00:00"),
+            ("a log with a pause", [t.strftime("%Y-%m-%dT%H:%M:%S") for t in pauses],
+             "1, 1", "sample", "sample number", None),
+            ("days", [(datetime.date(2020, 2, 27) + datetime.timedelta(days=k)).isoformat() for k in range(n)],
+             "18319, 1", "day", "days from 1970-01-01", "1970-01-01"),
+            ("plain numbers", [f"{0.5 * k}" for k in range(n)], "0.0, 0.5", "number", "the table's own numbers", None),
+            ("plain numbers with a gap", [str(k + (7 if k >= 200 else 0)) for k in range(n)],
+             "1, 1", "sample", "sample number", None),
+        ]
+        plain = self.prepare_table("plain.csv", [str(k) for k in range(n)])
+        self.assertEqual(plain[0], WRITTEN, plain[2])
+        self.assertEqual(run_program(plain[3])[1], 0)
+        for what, times, answers, kind, unit, epoch in cases:
+            with self.subTest(what):
+                code, out, err, out_dir = self.prepare_table(what.replace(" ", "-") + ".csv", times, "--time", "when")
+                self.assertEqual((code, err), (WRITTEN, ""), out)
+                with open(os.path.join(out_dir, "answers.txt")) as f:
+                    self.assertEqual(f.read().splitlines()[2], answers)
+                with open(os.path.join(out_dir, "prepare.json")) as f:
+                    record = json.load(f)["time"]
+                mapped = kind == "sample"
+                self.assertEqual((record["column"], record["kind"], record["unit"], record["epoch"], record["map"]),
+                                 ("when", kind, unit, epoch, "times.csv" if mapped else None))
+                self.assertEqual(os.path.exists(os.path.join(out_dir, "times.csv")), mapped)
+                self.assertEqual(run_program(out_dir)[1], 0)
+                rows, without_dates = result_rows(out_dir, "x.txt"), result_rows(plain[3], "x.txt")
+                self.assertEqual(len(rows), (n - self.WINDOW) // self.SHIFT + 1)
+                # The program's rows are those without dates, the time marks aside (the same too
+                # where they are sample numbers).
+                self.assertEqual([r[15:] for r in rows], [r[15:] for r in without_dates])
+                if not mapped:
+                    continue
+                self.assertEqual(rows, without_dates)
+                self.assertIn("  column 'when': the times are not evenly spaced (from line ", out)
+                with open(os.path.join(out_dir, "times.csv")) as f:
+                    table = list(csv.reader(f))
+                self.assertEqual(table[0], ["sample", "line", "time"])
+                self.assertEqual(table[1:], [[str(k + 1), str(k + 2), t] for k, t in enumerate(times)])
+                # Each row's window end: its time mark is a sample number whose line in the map
+                # holds the time of the window's last sample.
+                for k, row in enumerate(rows):
+                    sample = int(float(row[:15]))
+                    self.assertEqual(sample, self.WINDOW + k * self.SHIFT)
+                    self.assertEqual(table[sample][2], times[sample - 1])
+
+    def test_times_that_do_not_grow_and_a_forced_step_are_refused(self):
+        days = [(datetime.date(2020, 1, 1) + datetime.timedelta(days=k)).isoformat() for k in range(100)]
+        weekdays = [d.isoformat() for d in business_days(datetime.date(2020, 1, 1), 100)]
+        cases = [  # what, times, options, a line of standard error
+            ("out of order", days[:40] + [days[41], days[40]] + days[42:], [],
+             "line 43, column 'when': expected a time later than the row before, found '2020-02-10' after "
+             "'2020-02-11' (line 42): sort the table by time and leave out repeated rows"),
+            ("repeated", days[:70] + [days[69]] + days[71:], [],
+             "line 72, column 'when': expected a time later than the row before, found '2020-03-10' again (as on "
+             "line 71): sort the table by time and leave out repeated rows"),
+            ("repeated with --tstep", days[:70] + [days[69]] + days[71:], ["--tstep", "1"], "line 72, column 'when'"),
+            ("--tstep on business days", weekdays, ["--tstep", "1"],
+             "--tstep 1: {table}, line 5, column 'when': the times are not evenly spaced (the step of the first rows "
+             "is 1, here 3), so no step gives them their time marks. Leave out --tstep: the time mark is then the "
+             "sample number, and times.csv beside prepare.json maps each sample number to the table's time "
+             "(tools/plot-results draws those)"),
+            ("--tstep unlike the table's", days, ["--tstep", "7"],
+             "--tstep 7: column 'when' holds evenly spaced times with the step 1: another step would give wrong "
+             "time marks; leave out --tstep"),
+            ("--time-origin on business days", weekdays, ["--time-origin", "10000"],
+             "--time-origin 10000: {table}, line 5, column 'when': the times are not evenly spaced, so the time "
+             "mark is the sample number, which has no origin to shift; leave out --time-origin"),
+        ]
+        for what, times, options, expected in cases:
+            with self.subTest(what):
+                name = what.replace(" ", "-") + ".csv"
+                code, out, err, out_dir = self.prepare_table(name, times, "--time", "when", *options)
+                self.assertEqual(code, REFUSED, out)
+                self.assertIn(expected.format(table=os.path.join(self.work, name)), err)
+                self.assertNotIn("Traceback", err)
+                self.assertFalse(os.path.exists(out_dir))
+        # The step the table has may be repeated.
+        code, out, err, out_dir = self.prepare_table("same-step.csv", days, "--time", "when", "--tstep", "1")
+        self.assertEqual((code, err), (WRITTEN, ""))
+
+    def test_split_parts_share_the_map_and_check_checks_every_part(self):
+        days = [d.isoformat() for d in business_days(datetime.date(2001, 1, 1), self.ROWS)]
+        values = [("NA" if k in (120, 121) else f"{k % 13}.5") for k in range(self.ROWS)]
+        code, out, err, out_dir = self.prepare_table("split.csv", days, "--time", "when", "--gaps", "split",
+                                                     values=values)
+        self.assertEqual((code, err), (WRITTEN, ""), out)
+        with open(os.path.join(out_dir, "times.csv")) as f:
+            table = list(csv.reader(f))
+        for part, tini in (("x.part1", 1), ("x.part2", 123)):
+            folder = os.path.join(out_dir, part)
+            with open(os.path.join(folder, "answers.txt")) as f:
+                self.assertEqual(f.read().splitlines()[2], f"{tini}, 1")
+            self.assertEqual(run_program(folder)[1], 0)
+            for k, row in enumerate(result_rows(folder, "x.txt")):
+                sample = int(float(row[:15]))
+                self.assertEqual(sample, tini - 1 + self.WINDOW + k * self.SHIFT)
+                self.assertEqual(table[sample][2], days[sample - 1])
+        code, out, err = prepare("check", out_dir)
+        self.assertEqual((code, err), (NOTHING_LOST, ""), out)
+        lines = out.splitlines()
+        self.assertEqual([line for line in lines if line.endswith(":")],
+                         [os.path.join(out_dir, "x.part1") + ":", os.path.join(out_dir, "x.part2") + ":"])
+        self.assertIn("list, line 1: x.txt: 178 samples, 8 windows, 2 samples left at the end", lines)
+        # A problem in one part is the parent's too.
+        write(os.path.join(out_dir, "x.part2", "list"), b"x.txt\nmissing.txt\n")
+        code, out, err = prepare("check", out_dir, "--json")
+        report = json.loads(out)
+        self.assertEqual((code, report["ok"], [r["ok"] for r in report["folders"]]), (PROBLEMS, False, [True, False]))
 
 
 class RulesComeFromTheModule(unittest.TestCase):
@@ -491,6 +655,28 @@ class RoundTrip(unittest.TestCase):
                 _, mismatch, errors = filecmp.cmpfiles(os.path.join(reference, "Quorvelantix"),
                                                        os.path.join(prepared, "Quorvelantix"), names, shallow=False)
                 self.assertEqual((mismatch, errors), ([], []))
+
+    def test_the_dated_example_gives_the_rows_of_the_fbm_example(self):
+        # examples/dated is examples/fbm as a table of business days: prepared with its
+        # prepare.args, its time marks are sample numbers, so its result files are fbm's, and
+        # times.csv holds the table's dates.
+        work = tempfile.mkdtemp(prefix="qx-prepare-dated-example-")
+        self.addCleanup(shutil.rmtree, work, True)
+        source = os.path.join(EXAMPLES, "dated")
+        with open(os.path.join(source, "prepare.args")) as f:
+            options = f.read().split()
+        prepared = os.path.join(work, "dated")
+        code, out, err = prepare("table", os.path.join(source, "fbm_business_days.csv"), *options, "--out", prepared)
+        self.assertEqual((code, err), (0, ""), out)
+        reference = shutil.copytree(os.path.join(EXAMPLES, "fbm"), os.path.join(work, "fbm"))
+        for folder in (reference, prepared):
+            self.assertEqual(run_program(folder)[1], 0)
+        names = sorted(os.listdir(os.path.join(reference, "Quorvelantix")))
+        _, mismatch, errors = filecmp.cmpfiles(os.path.join(reference, "Quorvelantix"),
+                                               os.path.join(prepared, "Quorvelantix"), names, shallow=False)
+        self.assertEqual((mismatch, errors), ([], []))
+        with open(os.path.join(prepared, "times.csv")) as f:
+            self.assertEqual(next(csv.reader(f)), ["sample", "line", "time"])
 
 
 if __name__ == "__main__":
