@@ -3,7 +3,8 @@
 // its time mark is that of the whole series. Rows are shared among threads as the program
 // shares its windows (driver/window_batches.h): batches of consecutive rows, each taken by the
 // next thread that is free, the calling thread among them; each thread has its own Estimator
-// and its own filter record, so the rows do not depend on the number of threads.
+// and its own filter record, so the rows do not depend on the number of threads. With a host's
+// interrupt hook the calling thread only waits and asks the hook (see estimate.h).
 #include "api/estimate.h"
 
 #include <algorithm>
@@ -13,12 +14,14 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <thread>
 #include <variant>
 
 #include "api/level_uncertainty.h"
+#include "api/gap_rules.h"
 #include "api/schema.h"
+#include "api/worker_pool.h"
 #include "driver/estimator.h"
+#include "driver/thread_count.h"
 #include "driver/window_analysis.h"
 #include "driver/window_batches.h"
 #include "driver/window_estimate.h"
@@ -119,14 +122,27 @@ std::vector<std::string> levelsLeftOut(const EstimateResult& r) {
     return notes;
 }
 
-void analyseRows(std::span<const float> samples, const EstimateOptions& o, const std::vector<Block>& blocks,
-                 std::int64_t firstRow, std::int64_t lastRow, Estimator& e, EstimateResult& r) {
-    const RunParameters params = runParameters(o);
+// The series the windows run on: the samples given, or those with their gaps filled or dropped.
+struct Series {
+    std::span<const float> samples;
+    std::span<const std::int64_t> original;  // index in the given series of each sample; empty: the same
+    float t0 = 0.0f;                         // the time mark of samples[0] the program's rows use
+};
+
+void analyseRows(const Series& series, const EstimateOptions& o, const std::vector<Block>& blocks,
+                 std::int64_t firstRow, std::int64_t lastRow, Estimator& e, EstimateResult& r,
+                 const std::atomic<bool>& stop) {
+    RunParameters params = runParameters(o);
+    params.Tini = series.t0;
+    const std::span<const float> samples = series.samples;
+    const auto given = [&](std::int64_t k) {
+        return series.original.empty() ? k : series.original[static_cast<std::size_t>(k)];
+    };
     const auto N = static_cast<std::size_t>(params.windowLength);
     const auto levels = static_cast<std::size_t>(e.levelCount);
     auto block = std::upper_bound(blocks.begin(), blocks.end(), firstRow,
                                   [](std::int64_t row, const Block& b) { return row < b.rowBegin; }) - 1;
-    for (std::int64_t row = firstRow; row < lastRow; ++row) {
+    for (std::int64_t row = firstRow; row < lastRow && !stop.load(std::memory_order_relaxed); ++row) {
         while (row >= block->rowBegin + block->rows) ++block;
         const std::int64_t first = block->begin + (row - block->rowBegin) * o.shift;
         const WindowAnalysis w = analyseWindow(e, params, samples.subspan(static_cast<std::size_t>(first), N));
@@ -136,7 +152,7 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
         r.spectral[i] = w.spectralExponent;
         r.hurst[i] = hurstExponent(w.spectralExponent);
         r.moments[i] = w.vanishingMoments;
-        r.timeExact[i] = o.t0 + static_cast<double>(first + o.window - 1) * o.dt;
+        r.timeExact[i] = o.t0 + static_cast<double>(given(first + o.window - 1)) * o.dt;
         r.wavelet[i] = w.bestCode;
         r.waveletUsed[i] = w.decompositionCode;
         std::copy_n(e.levelLogEnergy.span().begin(), levels, r.levelLog2Energy.data() + i * levels);
@@ -145,11 +161,13 @@ void analyseRows(std::span<const float> samples, const EstimateOptions& o, const
         r.r2[i] = fit.r2;
         addTrust(e, o, w.decompositionCode, i, r);
         r.segment[i] = block->segment + o.indexBase;
-        r.firstSample[i] = first + o.indexBase;
+        r.firstSample[i] = given(first) + o.indexBase;
     }
 }
 
 }  // namespace
+
+std::int64_t threadsOf(const EstimateOptions& o) { return o.threads == 0 ? threadCount() : o.threads; }
 
 std::string valueText(double x) {
     char text[64];
@@ -173,7 +191,9 @@ std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t 
 Gaps gapsNamed(const std::string& name) {
     if (name == "refuse") return Gaps::Refuse;
     if (name == "split") return Gaps::Split;
-    throw ArgumentError("gaps = '" + name + "': gaps is \"refuse\" or \"split\"");
+    if (name == "interpolate") return Gaps::Interpolate;
+    if (name == "drop") return Gaps::Drop;
+    throw ArgumentError("gaps = '" + name + "': gaps is \"refuse\", \"split\", \"interpolate\" or \"drop\"");
 }
 
 void checkOptions(const EstimateOptions& o) {
@@ -191,7 +211,8 @@ void checkOptions(const EstimateOptions& o) {
     if (o.order < kLowestOrder || o.order > kHighestOrder)
         refuse("order", std::to_string(o.order),
                "the trend order is between " + std::to_string(kLowestOrder) + " and " + std::to_string(kHighestOrder));
-    if (o.threads < 1) refuse("threads", std::to_string(o.threads), "the number of threads is at least 1");
+    if (o.threads < 0)
+        refuse("threads", std::to_string(o.threads), "the number of threads is at least 1 (0: the processors available)");
     if (o.indexBase != 0 && o.indexBase != 1) refuse("indexBase", std::to_string(o.indexBase), "0 or 1");
     const std::int32_t levels = levelCountOf(static_cast<std::int32_t>(o.window));
     const LevelRange& fit = o.levels;
@@ -247,14 +268,31 @@ LevelFit fitLevels(std::span<const float> y) {
     return fit;
 }
 
-EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o) {
+EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) {
     if (!textio::hostMode()) throw std::logic_error("the estimator library needs textio host mode");
     checkOptions(o);
+    if (static_cast<std::int64_t>(given.size()) > kLongestSeries)
+        refuse("x", std::to_string(given.size()) + " samples", "a series holds at most 2147483647 samples");
+
+    EstimateResult r;
+    Series series{given, {}, static_cast<float>(o.t0)};
+    GapsApplied applied;
+    if (o.gaps == Gaps::Interpolate || o.gaps == Gaps::Drop) {
+        applied = o.gaps == Gaps::Interpolate ? interpolateGaps(given, o.indexBase) : dropGaps(given);
+        series.samples = applied.samples;
+        series.original = applied.original;
+        if (!applied.original.empty())  // the mark of the first sample kept, as tools/prepare writes it
+            series.t0 = static_cast<float>(o.t0 + static_cast<double>(applied.original.front()) * o.dt);
+        for (const std::int64_t k : applied.filled) r.filled.push_back(k + o.indexBase);
+        for (const std::int64_t k : applied.dropped) r.dropped.push_back(k + o.indexBase);
+        if (o.gaps == Gaps::Drop)
+            if (auto warning = droppedWarning(applied, o.indexBase)) r.warnings.push_back(std::move(*warning));
+    }
+    const std::span<const float> samples = series.samples;
     const auto n = static_cast<std::int64_t>(samples.size());
-    if (n > kLongestSeries) refuse("x", std::to_string(n) + " samples", "a series holds at most 2147483647 samples");
 
     std::vector<std::pair<std::int64_t, std::int64_t>> runs;
-    if (o.gaps == Gaps::Refuse) {
+    if (o.gaps != Gaps::Split) {
         const auto bad = std::find_if(samples.begin(), samples.end(), [](float v) { return !std::isfinite(v); });
         if (bad != samples.end()) {
             const std::int64_t index = (bad - samples.begin()) + o.indexBase;
@@ -275,7 +313,6 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
         rows += count;
     }
 
-    EstimateResult r;
     r.levelsUsed = levelCountOf(static_cast<std::int32_t>(o.window));
     const auto count = static_cast<std::size_t>(rows);
     for (const Column& column : columns()) std::visit([&](auto values) { (r.*values).resize(count); }, column.values);
@@ -283,33 +320,37 @@ EstimateResult estimate(std::span<const float> samples, const EstimateOptions& o
         if (level.values)
             std::visit([&](auto values) { (r.*values).resize(count * static_cast<std::size_t>(r.levelsUsed)); },
                        *level.values);
-    if (rows == 0) return r;
+    if (rows == 0) {
+        std::int64_t longest = 0;
+        for (const auto& [begin, end] : runs) longest = std::max(longest, end - begin);
+        const auto length = static_cast<std::int64_t>(given.size());
+        r.warnings.push_back("the estimate has no rows: " +
+                             (longest == length ? "the series holds " + std::to_string(length) + " samples"
+                                                : "the longest run of finite samples holds " + std::to_string(longest) +
+                                                      " samples (the series " + std::to_string(length) + ")") +
+                             ", fewer than the window (" + std::to_string(o.window) + ")");
+        return r;
+    }
 
     // Batches of consecutive rows, taken in order by whichever thread is free.
-    const std::int64_t workers = std::min(o.threads, rows);
+    const std::int64_t workers = std::min(threadsOf(o), rows);
     const std::int64_t perBatch = windowsPerBatch(o.window, rows, workers);
     const std::int64_t batches = (rows + perBatch - 1) / perBatch;
     std::atomic<std::int64_t> nextBatch{0};
+    std::atomic<bool> stop{false};  // set on a failure or an interrupt: every thread ends its window and stops
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
     const auto work = [&](std::int64_t w) {
         try {
             Estimator e;
             setUpEstimator(runParameters(o), e);
-            for (std::int64_t b = nextBatch++; b < batches; b = nextBatch++)
-                analyseRows(samples, o, blocks, b * perBatch, std::min(rows, (b + 1) * perBatch), e, r);
+            for (std::int64_t b = nextBatch++; b < batches && !stop; b = nextBatch++)
+                analyseRows(series, o, blocks, b * perBatch, std::min(rows, (b + 1) * perBatch), e, r, stop);
         } catch (...) {
             failures[static_cast<std::size_t>(w)] = std::current_exception();
-            nextBatch = batches;  // the others stop after their batch
+            stop = true;
         }
     };
-    {
-        std::vector<std::jthread> pool;
-        pool.reserve(static_cast<std::size_t>(workers - 1));
-        for (std::int64_t w = 1; w < workers; ++w) pool.emplace_back(work, w);
-        work(0);
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    runWorkers(workers, work, o.interrupted, stop, failures);
     if (o.boundary == Boundary::Exclude) r.notes = levelsLeftOut(r);
     return r;
 }

@@ -8,7 +8,9 @@
 // Several calls may run at once on different threads.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -23,6 +25,16 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// The work stopped because the host's interrupt hook asked for it (EstimateOptions::interrupted);
+// every worker has stopped and what the call took is freed.
+class Interrupted : public std::runtime_error {
+public:
+    Interrupted() : std::runtime_error("the estimate was interrupted") {}
+};
+
+// How often the calling thread asks the interrupt hook while the workers run.
+inline constexpr std::chrono::milliseconds kInterruptPoll{100};
+
 // A number as the messages show it: the shortest text that reads back as the same double
 // (nan, inf and -inf for the others).
 std::string valueText(double x);
@@ -30,10 +42,12 @@ std::string valueText(double x);
 enum class Gaps {
     Refuse,  // a non-finite sample is an ArgumentError naming its index
     Split,  // each run of finite samples is analysed on its own
+    Interpolate,  // gaps filled on the line between the values around them (gap_rules.h)
+    Drop,  // gaps left out (gap_rules.h)
 };
 
-// The hosts' name of a Gaps value, "refuse" or "split"; another name is an ArgumentError (the
-// hosts take the old name "error" through renamedValue, schema.h).
+// The hosts' name of a Gaps value, "refuse", "split", "interpolate" or "drop"; another name is an
+// ArgumentError (the hosts take the old name "error" through renamedValue, schema.h).
 Gaps gapsNamed(const std::string& name);
 
 enum class Boundary {
@@ -57,14 +71,21 @@ struct EstimateOptions {
     double dt = 1.0;  // time between samples; the rows use its float value
     std::int64_t order = 1;
     Gaps gaps = Gaps::Refuse;
-    std::int64_t threads = 1;  // the windows of the series shared among this many threads
+    std::int64_t threads = 0;  // the windows of the series shared among this many threads; 0: threadsOf
     std::int64_t indexBase = 0;  // the first sample's index in messages, `segment` and `firstSample`
     LevelRange levels;  // of the weighted fit
     Boundary boundary = Boundary::Wrap;  // the coefficients of the level statistics and the weighted fit
+    // The host's interrupt hook. When set, `threads` workers do the rows and the calling thread
+    // only waits, calling it at least every kInterruptPoll (so that a host calls back into its
+    // interpreter from its own thread); true stops the workers after their window, and estimate
+    // throws Interrupted once they have stopped. When empty, the calling thread works too.
+    std::function<bool()> interrupted;
 };
 
 // One entry per window, in order. For a series with gaps split, the windows of each run of
 // finite samples follow one another, runs in order; time marks are those of the whole series.
+// With gaps dropped, `time` is the program's mark on the series without them (that of a folder
+// tools/prepare --gaps drop writes), `timeExact` and `firstSample` those of the whole series.
 struct EstimateResult {
     std::int32_t levelsUsed = 0;            // levels entering the slope: 1 .. levelsUsed
     std::vector<float> time;                // the result file's columns, bit for bit
@@ -94,12 +115,19 @@ struct EstimateResult {
     std::vector<std::int32_t> wlsLevels;    // levels that entered the weighted fit
     std::vector<double> spectralSe;         // standard error of `spectral` from the program's counts
     std::vector<std::string> notes;         // what the hosts tell the user (levels left out)
+    std::vector<std::int64_t> filled;   // indices, from indexBase, of the gaps interpolated
+    std::vector<std::int64_t> dropped;  // indices, from indexBase, of the samples left out
+    std::vector<std::string> warnings;  // for the hosts to warn: no rows (why), time marks that no longer hold
     std::size_t rows() const { return time.size(); }
 };
 
 // Windows of `window` samples moved by `shift` that fit in `length` samples (0 when none fits):
 // the program's count for a series of that length.
 std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t shift);
+
+// The threads a call uses: options.threads, or for 0 the processors the process may run on
+// (QX_THREADS where it is set, as for the program).
+std::int64_t threadsOf(const EstimateOptions& options);
 
 // The argument rules, checked before any work; throws ArgumentError.
 void checkOptions(const EstimateOptions& options);

@@ -80,6 +80,12 @@ const std::array kAttributes{
     Attribute{"level_variance", "float64", "windows x levels_used",
               "sigma_j^2 = trigamma(n_j / 2) / (ln 2)^2: the variance of that log2",
               &EstimateResult::levelVariance},
+    Attribute{"filled", "int64", "positions",
+              "indices of the gaps gaps=\"interpolate\" filled on the straight line between the values around them "
+              "(none with the other rules)"},
+    Attribute{"dropped", "int64", "positions",
+              "indices of the samples left out: the gaps with gaps=\"drop\", the gaps after the last value with "
+              "gaps=\"interpolate\" (none with the other rules)"},
 };
 
 const std::array kHostColumns{
@@ -107,7 +113,9 @@ const std::vector<Argument>& arguments() {
     using O = EstimateOptions;
     static const std::vector<Argument> kArguments{
         {"x", std::nullopt, "",
-         "the series: a 1-D sequence of numbers, taken as 32-bit floats as the program holds them"},
+         "the series: a 1-D sequence of numbers, taken as 32-bit floats as the program holds them; many series "
+         "at once: a frame (pandas DataFrame; R matrix, mts or data.frame) whose numeric columns are each a "
+         "series, giving one frame of rows with a column `series`"},
         {"window", &O::window, "",
          "samples per window, " + std::to_string(kShortestWindow) + " to " + std::to_string(kLongestWindow)},
         {"shift", &O::shift, "1", "samples the window moves per step, 1 to window"},
@@ -118,10 +126,14 @@ const std::vector<Argument>& arguments() {
              std::to_string(kHighestOrder)},
         {"gaps", &O::gaps, "refuse",
          "\"refuse\": a non-finite sample is an error naming its index; \"split\": each run of finite samples is "
-         "analysed on its own, rows in order, numbered by segment (\"error\", the old name of \"refuse\", is "
-         "taken with a warning)"},
-        {"threads", &O::threads, "1",
-         "the windows are shared among this many threads, at least 1; the rows do not change"},
+         "analysed on its own, rows in order, numbered by segment; \"interpolate\": each gap gets the value on the "
+         "straight line between the values around it (a gap before the first value is an error, the gaps after "
+         "the last end the series); \"drop\": the gaps are left out, with a warning where the time marks after "
+         "one no longer hold; the indices filled or left out come with the result (\"error\", the old name of "
+         "\"refuse\", is taken with a warning)"},
+        {"threads", &O::threads, "0",
+         "the windows (of a frame: the series) are shared among this many threads; 0, the processors the process "
+         "may run on (QX_THREADS where it is set); the rows do not change"},
         {"levels", &O::levels, "every level",
          "(j1, j2): the levels of the weighted fit, 1 <= j1 < j2 <= levels_used; the program's own slope keeps "
          "every level"},

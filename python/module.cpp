@@ -1,5 +1,6 @@
 // The compiled part of the Python module: the estimator library, its schema, the series reader,
-// the program's row format and the kernel path, on numpy arrays. The work runs without the GIL.
+// the program's row format and the kernel path, on numpy arrays. The work runs without the GIL;
+// the calling thread runs Python's signal handlers meanwhile (Ctrl-C raises KeyboardInterrupt).
 // Every failure becomes a Python exception: ArgumentError and ResultRowError -> ValueError, no
 // memory -> MemoryError, a file that cannot be opened or read -> FileNotFoundError or OSError
 // with errno and filename; the text layer runs in host mode, so nothing here ends the interpreter.
@@ -15,6 +16,8 @@
 
 #include "api/answers_reader.h"
 #include "api/estimate.h"
+#include "api/estimate_many.h"
+#include "api/gap_rules.h"
 #include "api/kernel_paths.h"
 #include "api/level_uncertainty.h"
 #include "api/result_reader.h"
@@ -46,9 +49,9 @@ using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>
 py::str text(std::string_view s) { return py::str(s.data(), s.size()); }
 
 // options: the arguments of estimate but the series, by name, each converted to its kind (an
-// int, a float or a str) by the package.
-py::dict estimate(FloatArray x, const py::dict& options) {
-    if (x.ndim() != 1) throw api::ArgumentError("x has " + std::to_string(x.ndim()) + " dimensions: a series is 1-D");
+// int, a float or a str) by the package. Ctrl-C: Python's signal handlers run from this thread
+// while the workers do the rows; a handler's exception (KeyboardInterrupt) stops them.
+api::EstimateOptions optionsOf(const py::dict& options) {
     std::vector<std::pair<std::string, api::ArgumentValue>> given;
     for (const auto& [name, value] : options) {
         api::ArgumentValue v;
@@ -62,16 +65,39 @@ py::dict estimate(FloatArray x, const py::dict& options) {
             v = value.cast<std::int64_t>();
         given.emplace_back(name.cast<std::string>(), std::move(v));
     }
-    const api::EstimateOptions o = api::optionsFrom(given);
-    const std::span<const float> samples(x.data(), static_cast<std::size_t>(x.size()));
-    api::EstimateResult r;
-    {
+    api::EstimateOptions o = api::optionsFrom(given);
+    o.interrupted = [] {
+        const py::gil_scoped_acquire held;
+        return PyErr_CheckSignals() != 0;
+    };
+    return o;
+}
+
+// The library's work without the GIL; an interrupt raises the handler's exception once the
+// workers have stopped.
+template <class Work>
+auto withoutGil(Work&& work) {
+    try {
         const py::gil_scoped_release released;
-        r = api::estimate(samples, o);
+        return work();
+    } catch (const api::Interrupted&) {
+        if (!PyErr_Occurred()) PyErr_SetNone(PyExc_KeyboardInterrupt);
+        throw py::error_already_set();
     }
+}
+
+std::span<const float> samplesOf(const FloatArray& x) {
+    if (x.ndim() != 1) throw api::ArgumentError("x has " + std::to_string(x.ndim()) + " dimensions: a series is 1-D");
+    return {x.data(), static_cast<std::size_t>(x.size())};
+}
+
+py::dict resultDict(api::EstimateResult&& r) {
     const auto rows = static_cast<py::ssize_t>(r.rows());
     py::dict d;
     d["levels_used"] = r.levelsUsed;
+    d["warnings"] = r.warnings;
+    d["filled"] = toArray(std::move(r.filled));
+    d["dropped"] = toArray(std::move(r.dropped));
     for (const api::Column& column : api::columns())
         d[text(column.name)] =
             std::visit([&](auto values) -> py::object { return toArray(std::move(r.*values)); }, column.values);
@@ -83,6 +109,37 @@ py::dict estimate(FloatArray x, const py::dict& options) {
                 },
                 *attribute.values);
     d["notes"] = r.notes;
+    return d;
+}
+
+py::dict estimate(FloatArray x, const py::dict& options) {
+    const std::span<const float> samples = samplesOf(x);
+    const api::EstimateOptions o = optionsOf(options);
+    return resultDict(withoutGil([&] { return api::estimate(samples, o); }));
+}
+
+// Many series, each as its own estimate call, shared among options["threads"] threads.
+py::list estimateMany(const std::vector<FloatArray>& xs, const std::vector<std::string>& names,
+                      const py::dict& options) {
+    std::vector<std::span<const float>> series;
+    for (const FloatArray& x : xs) series.push_back(samplesOf(x));
+    const api::EstimateOptions o = optionsOf(options);
+    std::vector<api::EstimateResult> results = withoutGil([&] { return api::estimateMany(series, names, o); });
+    py::list out;
+    for (api::EstimateResult& r : results) out.append(resultDict(std::move(r)));
+    return out;
+}
+
+// gaps="interpolate" or "drop" alone, for the shared table of cases (tests/host_cases/gaps.tsv):
+// the samples the windows would run on, the indices filled and dropped, the warning ("" none).
+py::dict applyGaps(FloatArray x, const std::string& rule) {
+    const std::span<const float> samples(x.data(), static_cast<std::size_t>(x.size()));
+    const api::GapsApplied a = rule == "interpolate" ? api::interpolateGaps(samples, 0) : api::dropGaps(samples);
+    py::dict d;
+    d["samples"] = toArray(std::vector<float>(a.samples));
+    d["filled"] = toArray(std::vector<std::int64_t>(a.filled));
+    d["dropped"] = toArray(std::vector<std::int64_t>(a.dropped));
+    d["warning"] = rule == "drop" ? api::droppedWarning(a, 0).value_or("") : "";
     return d;
 }
 
@@ -225,6 +282,10 @@ PYBIND11_MODULE(_core, m) {
     m.def("parse_rows", &parseRows, py::arg("data"), py::arg("path"),
           "A result file's bytes read back strictly as four columns; ValueError names the line.");
     m.def("result_row_length", &api::resultRowLength, "Characters of a result row, line end excluded.");
+    m.def("estimate_many", &estimateMany, py::arg("xs"), py::arg("names"), py::arg("options"),
+          "estimate of each series (a list of float32 arrays, names for the messages), shared among threads.");
+    m.def("apply_gaps", &applyGaps, py::arg("x"), py::arg("rule"),
+          "gaps=\"interpolate\" or \"drop\" alone: samples, filled, dropped, warning.");
     m.def("schema", &schema, "The estimate's columns, attributes and arguments (name, type, doc).");
     m.def("renamed_value", &renamedValue, py::arg("argument"), py::arg("value"),
           "(current name, warning) for a value taken under an old name, else None.");

@@ -309,6 +309,12 @@ def check_answers(path: str, report: Report):
             "answers missing", f"{shown}: ends before {what} is answered (expected {expected}, on a line of its own): "
             "the program ends the run with diagnostic 24"))
         return
+    if a.window > core.WINDOW_MAX:  # no analysis buffer of a power of two at or above it (driver/estimator_setup)
+        number = _line_at(data, a.at[max(k for k, q in enumerate(a.questions) if q == 1)])[0]
+        report.problems.append(Problem(
+            "window too long", f"{shown}, line {number}: window {a.window} is above {core.WINDOW_MAX}: the program "
+            "ends the run with diagnostic 179 after the dialogue, before any series"))
+        return
     report.answers = {"path": path, "window": a.window, "shift": a.shift, "tini": a.t0, "tstep": a.dt,
                       "order": a.order}
     accepted = {}

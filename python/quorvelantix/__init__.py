@@ -4,8 +4,9 @@ The same routines as the quorvelantix program: for the same float32 samples and 
 ``estimate`` gives the rows of the program's result file bit for bit, and more about each
 window beside them.
 
-    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=1,
+    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=0,
              levels=None, boundary="wrap") -> Estimate
+                                        (a DataFrame of many series -> one DataFrame)
     read_series(path) -> SeriesFile     a series file read by the program's reader
     read_answers(path) -> AnswersFile   a file of answers read by the program's dialogue
     read_results(path) -> DataFrame     a result file of the program, checked line by line
@@ -31,6 +32,7 @@ import datetime
 import operator
 import os
 import re
+import sys
 import textwrap
 import warnings
 from collections import namedtuple
@@ -293,7 +295,7 @@ Estimate.__doc__ = _with_entries(Estimate.__doc__, "attributes", COLUMNS + ATTRI
 
 
 def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1,
-             gaps: str = "refuse", threads: int = 1, levels=None, boundary: str = "wrap") -> Estimate:
+             gaps: str = "refuse", threads: int = 0, levels=None, boundary: str = "wrap"):
     """Estimate the spectral and Hurst exponents in windows sliding along a series.
 
     Parameters
@@ -303,7 +305,10 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     Returns
     -------
     Estimate
-        One entry per window, in order; ``Estimate.to_frame()`` for a DataFrame.
+        One entry per window, in order; ``Estimate.to_frame()`` for a DataFrame. For a DataFrame
+        ``x``, a DataFrame: a column ``series`` (the column's name), then each numeric column's
+        rows as its own call's ``to_frame()`` gives them; ``attrs["filled"]`` and
+        ``attrs["dropped"]`` by series.
 
     Raises
     ------
@@ -318,7 +323,9 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     Notes
     -----
     Arguments are checked, not clamped. The rows use the float32 values of ``t0`` and ``dt``,
-    as the program does. The GIL is released while the windows run. ``gaps="error"`` is the old
+    as the program does. The GIL is released while the windows run; Ctrl-C stops them within
+    about 0.1 s (KeyboardInterrupt). A result without rows warns (UserWarning), as do gaps
+    dropped where the time marks after them no longer hold. ``gaps="error"`` is the old
     name of ``gaps="refuse"``: taken with a DeprecationWarning. With ``boundary="exclude"`` a level
     left with fewer than 2 coefficients in some windows is said so in a UserWarning.
 
@@ -337,27 +344,35 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     given = locals()  # every argument by its name, before anything else is defined here
     for name in ("t0", "dt"):
         _refuse_time_value(name, given[name])
-    dates = _dated_index(x)
-    samples = np.asarray(x)
-    if samples.dtype == object or samples.dtype.kind not in "iuf":
-        raise ArgumentTypeError(f"x holds {samples.dtype} values: a series holds numbers")
-    if samples.ndim != 1:
-        raise ValueError(f"x has {samples.ndim} dimensions: a series is 1-D")
-    with np.errstate(over="ignore"):  # a value beyond the float32 range is infinite, so refused
-        samples = samples.astype(np.float32, copy=False)
+    frame = type(x).__module__.partition(".")[0] == "pandas" and getattr(x, "ndim", 1) == 2
+    dates = None if frame else _dated_index(x)
+    samples = None if frame else _samples(x)
     options = {}
     for argument in ARGUMENTS:  # the schema's, each converted by its kind
         if argument.kind != "series":
             value = _CONVERSIONS[argument.kind](argument.name, given[argument.name])
             if value is not None:  # None: the library's default
                 options[argument.name] = value
-    values = _core.estimate(samples, options)
-    for note in values.pop("notes"):
-        warnings.warn(note, UserWarning, stacklevel=2)
+    if frame:
+        return _estimate_frame(x, options)
+    return _estimate_of(_core.estimate(samples, options), options, dates)
+
+
+def _estimate_of(values, options, dates, series=None, stacklevel=3):
+    """The Estimate of the core's values: its notes and warnings said (named by the frame's
+    column `series` where there is one, at the caller `stacklevel` up), the timestamp column from
+    the dated index `dates`."""
+    # levels left out of the weighted fit; no rows; time marks that no longer hold (gaps="drop")
+    for note in values.pop("notes") + values.pop("warnings"):
+        warnings.warn(note if series is None else f"series {series!r}: {note}", UserWarning, stacklevel=stacklevel)
     values["_levels"] = options.get("levels")
     values["timestamp"] = None
     if dates is not None:  # the index value of each window's last sample
-        values["timestamp"] = dates[values["first_sample"] + options["window"] - 1].rename("timestamp")
+        last = values["first_sample"] + options["window"] - 1
+        if len(values["dropped"]):  # the samples the windows ran on, by their index in x
+            kept = np.setdiff1d(np.arange(len(dates)), values["dropped"])
+            last = kept[np.searchsorted(kept, values["first_sample"]) + options["window"] - 1]
+        values["timestamp"] = dates[last].rename("timestamp")
     return Estimate(values)
 
 
@@ -392,6 +407,87 @@ def _refuse_time_value(name, value):
 
 
 estimate.__doc__ = _with_entries(estimate.__doc__, "parameters", ARGUMENTS, _argument_kind)
+
+
+def _estimate_frame(frame, options):
+    """The series of a DataFrame (each numeric column, in order), shared among the threads, one
+    long DataFrame: a column `series` (the column's name), then each series' rows as its own
+    call's to_frame() gives them. frame.attrs["filled"] and ["dropped"]: the indices by series."""
+    import pandas as pd
+
+    names, series = [], []
+    for name in frame.columns:
+        column = frame[name]
+        if getattr(column.dtype, "kind", "O") in "iuf":
+            names.append(name)
+            series.append(_samples(column))
+    if not series:
+        kinds = ", ".join(sorted({str(t) for t in frame.dtypes})) or "no columns"
+        raise ArgumentTypeError(f"x is a DataFrame of {kinds}: a frame of series holds numeric columns")
+    dates = _dated_index(frame.iloc[:, 0])  # the frame's index, where it is dated
+    results = _core.estimate_many(series, [repr(n) for n in names], options)
+    parts = []
+    for name, values in zip(names, results):
+        part = _estimate_of(values, options, dates, series=name, stacklevel=4).to_frame()
+        part.insert(0, "series", name)
+        parts.append(part)
+    out = pd.concat(parts, ignore_index=dates is None)  # indexed by timestamp where the frame is dated
+    out.attrs["filled"] = {name: values["filled"] for name, values in zip(names, results)}
+    out.attrs["dropped"] = {name: values["dropped"] for name, values in zip(names, results)}
+    return out
+
+
+# What a series may be, named in the message that refuses anything else.
+_SERIES_KINDS = ("numbers: a 1-D numpy array of integers or floats (masked values are gaps), a pandas Series "
+                 "(nullable Int64 and Float64 too, pd.NA a gap), a list of numbers or a memoryview")
+
+
+def _samples(x) -> np.ndarray:
+    """x as float32 samples, 1-D, with NaN for its gaps (NaN, pd.NA, masked values); a value
+    beyond the float32 range is infinite, so refused or a gap as the gaps rule says.
+    ArgumentTypeError names what x holds, ValueError a shape that is not 1-D."""
+    masked = None
+    if type(x).__module__.partition(".")[0] == "pandas" and hasattr(x, "to_numpy") and hasattr(x, "dtype"):
+        if getattr(x.dtype, "kind", "O") in "iuf":  # numpy's and the nullable dtypes; pd.NA as NaN
+            x = x.to_numpy(dtype=np.float64, na_value=np.nan)
+        elif x.dtype == object:
+            x = x.to_numpy()
+        else:
+            raise ArgumentTypeError(f"x holds {x.dtype} values: a series holds {_SERIES_KINDS}")
+    elif np.ma.isMaskedArray(x):
+        masked = np.ma.getmaskarray(x)
+        x = np.ma.getdata(x)
+    samples = np.asarray(x)
+    if samples.dtype == object:
+        samples = _object_samples(samples)
+    if samples.dtype.kind not in "iuf":
+        raise ArgumentTypeError(f"x holds {samples.dtype} values: a series holds {_SERIES_KINDS}")
+    if samples.ndim != 1:
+        raise ValueError(f"x has {samples.ndim} dimensions: a series is 1-D")
+    with np.errstate(over="ignore"):
+        samples = samples.astype(np.float32, copy=masked is not None)
+    if masked is not None:
+        samples[masked] = np.nan
+    return samples
+
+
+def _object_samples(values: np.ndarray) -> np.ndarray:
+    """An object array of numbers and pd.NA as float64, pd.NA as NaN; ArgumentTypeError naming
+    the first entry that is neither."""
+    na = getattr(sys.modules.get("pandas"), "NA", None)  # pd.NA only where pandas is in use
+    flat = values.ravel()
+    out = np.empty(flat.shape, np.float64)
+    for i, v in enumerate(flat):
+        if v is na and na is not None:
+            out[i] = np.nan
+        elif isinstance(v, (int, float, np.integer, np.floating)) and not isinstance(v, (bool, np.bool_)):
+            try:
+                out[i] = v
+            except OverflowError:  # a whole number beyond any float
+                out[i] = np.inf if v > 0 else -np.inf
+        else:
+            raise ArgumentTypeError(f"x holds object values ({type(v).__name__} at {i}): a series holds {_SERIES_KINDS}")
+    return out.reshape(values.shape)
 
 
 def _whole(name, value):

@@ -3,7 +3,7 @@
 # follow the schema (COLUMNS, ATTRIBUTES, ARGUMENTS; tests/python/test_schema.py checks them).
 from dataclasses import dataclass
 from os import PathLike
-from typing import Any, Literal, NamedTuple, Optional, Sequence, SupportsFloat, SupportsIndex, Union
+from typing import Any, Literal, NamedTuple, Optional, Sequence, SupportsFloat, SupportsIndex, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -81,6 +81,8 @@ class Estimate:
     level_bias: npt.NDArray[np.float64]
     level_variance: npt.NDArray[np.float64]
     timestamp: Optional[pd.Index]
+    filled: npt.NDArray[np.int64]
+    dropped: npt.NDArray[np.int64]
     def __init__(self, values: dict) -> None: ...
     def __len__(self) -> int: ...
     def to_frame(self) -> pd.DataFrame: ...
@@ -88,9 +90,16 @@ class Estimate:
     def plot(self, ax: Any = None, exponent: Literal["hurst", "spectral"] = "hurst") -> Any: ...
     def plot_logscale(self, k: SupportsIndex, ax: Any = None) -> Any: ...
 
-def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat]], window: _Whole, shift: _Whole = 1,
+@overload
+def estimate(x: pd.DataFrame, window: _Whole, shift: _Whole = 1,
              t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
-             gaps: Literal["refuse", "split", "error"] = "refuse", threads: _Whole = 1,
+             gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse", threads: _Whole = 0,
+             levels: Optional[tuple[_Whole, _Whole]] = None,
+             boundary: Literal["wrap", "exclude"] = "wrap") -> pd.DataFrame: ...
+@overload
+def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat], memoryview, pd.Series], window: _Whole, shift: _Whole = 1,
+             t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
+             gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse", threads: _Whole = 0,
              levels: Optional[tuple[_Whole, _Whole]] = None,
              boundary: Literal["wrap", "exclude"] = "wrap") -> Estimate: ...
 

@@ -12,10 +12,28 @@ qx_condition <- function(kind, message, call) {
 
 qx_stop <- function(kind, message, call) stop(qx_condition(kind, message, call))
 
-# The value of a compiled function, or the R error for the failure it returned.
+# A warning of the library's: no rows (class qx_no_rows_warning) or time marks that no longer
+# hold after dropped gaps (qx_gaps_warning).
+qx_levels_warning <- function(text, call, prefix = "") {
+  warning(structure(class = c("qx_levels_warning", "warning", "condition"), list(message = paste0(prefix, text), call = call)))
+}
+
+qx_warning <- function(text, call, prefix = "") {
+  kind <- if (startsWith(text, "the estimate has no rows")) "qx_no_rows_warning" else "qx_gaps_warning"
+  warning(structure(class = c(kind, "warning", "condition"), list(message = paste0(prefix, text), call = call)))
+}
+
+# The value of a compiled function, or the R error for the failure it returned; an interrupt
+# (Ctrl-C while the estimate ran: the workers have stopped) is R's own interrupt condition,
+# signalled to handlers and then, as R does, back to the top level.
 qx_checked <- function(value, call) {
-  if (inherits(value, "qx_failure"))
+  if (inherits(value, "qx_failure")) {
+    if (attr(value, "kind") == "interrupt") {
+      signalCondition(structure(class = c("interrupt", "condition"), list(message = "", call = call)))
+      invokeRestart("abort")
+    }
     qx_stop(attr(value, "kind"), as.character(unclass(value)), call)
+  }
   value
 }
 
@@ -40,7 +58,7 @@ qx_number <- function(value, name, call) {
 
 qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
-                        gaps = c("refuse", "split"), threads = 1, levels = NULL,
+                        gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
                         boundary = c("wrap", "exclude"), time = NULL) {
   call <- sys.call()
   for (name in c("t0", "dt")) qx_not_a_time(get(name), name, call)
@@ -67,15 +85,18 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
     x <- zoo::coredata(x)
   }
   dims <- dim(x)
-  if (length(dims) > 2L || (length(dims) == 2L && dims[2L] != 1L))
-    qx_stop("argument", sprintf("x has %s: a series is one column of numbers",
+  if (length(dims) == 2L && (is.data.frame(x) || dims[2L] != 1L)) return(qx_estimate_many(x, options, call))
+  if (length(dims) > 2L)
+    qx_stop("argument", sprintf("x has %s: a series is one column of numbers, a frame of series a matrix, an mts or a data.frame",
                                 paste(dims, collapse = " x ")), call)
+  if (inherits(x, "zoo") && is.numeric(x)) x <- as.vector(zoo::coredata(x))  # zoo's index is not read
   if (!is.numeric(x) || is.object(x) && !stats::is.ts(x))
-    qx_stop("argument", sprintf("x is of class %s: a series is a numeric vector or a ts object",
+    qx_stop("argument", sprintf("x is of class %s: a series is a numeric vector (integer or double; NA a gap), a ts or a zoo object",
                                 paste(class(x), collapse = "/")), call)
 
   qx_check_times(time, length(x), call)
-  r <- qx_checked(qx_core_estimate(as.double(x), options), call)
+  r <- qx_checked(qx_na_named(qx_core_estimate(as.double(x), options), list(x)), call)
+  for (text in r$warnings) qx_warning(text, call)
   frame <- list2DF(r$columns)  # the schema's columns, in its order
   for (name in names(r$matrices)) {  # the windows x levels attributes of the schema
     m <- r$matrices[[name]]
@@ -83,10 +104,14 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
       colnames(m) <- paste0(if (name == "level_log2_energy") "log2_energy_" else "level_", seq_len(r$levels_used))
     attr(frame, name) <- m
   }
-  if (!is.null(time)) frame$timestamp <- time[frame$first_sample + options$window - 1]  # each window's last sample
+  if (!is.null(time)) {  # the time of each window's last sample, among the samples the windows ran on
+    kept <- if (length(r$dropped)) setdiff(seq_along(time), r$dropped) else seq_along(time)
+    frame$timestamp <- time[kept[match(frame$first_sample, kept) + options$window - 1]]
+  }
   attr(frame, "levels_used") <- r$levels_used
-  for (note in r$notes)
-    warning(structure(class = c("qx_levels_warning", "warning", "condition"), list(message = note, call = call)))
+  for (note in r$notes) qx_levels_warning(note, call)
+  attr(frame, "filled") <- r$filled
+  attr(frame, "dropped") <- r$dropped
   attr(frame, "settings") <- options[names(options) != "threads"]  # what the rows depend on
   class(frame) <- c("qx_estimate", "data.frame")
   frame
@@ -130,14 +155,61 @@ qx_check_times <- function(time, n, call) {
   }
 }
 
+# Many series: the numeric columns of a matrix, an mts, a zoo matrix or a data.frame, shared
+# among the threads; one data frame, a column `series` (the column's name) and each series' rows
+# as its own call gives them. Attributes: level_log2_energy (rows bound), levels_used, settings,
+# and filled and dropped as lists by series.
+qx_estimate_many <- function(x, options, call) {
+  if (inherits(x, "zoo")) x <- zoo::coredata(x)
+  columns <- if (is.data.frame(x)) as.list(x) else lapply(seq_len(ncol(x)), function(j) x[, j])
+  labels <- if (is.null(colnames(x))) paste0("V", seq_along(columns)) else colnames(x)
+  numeric <- vapply(columns, function(c) is.numeric(c) && (!is.object(c) || stats::is.ts(c)), logical(1L))
+  if (!any(numeric))
+    qx_stop("argument", sprintf("x is a %s without numeric columns: a frame of series holds numeric columns",
+                                class(x)[1L]), call)
+  labels <- labels[numeric]
+  series <- setNames(columns[numeric], labels)
+  results <- qx_checked(qx_na_named(qx_core_estimate_many(lapply(series, as.double), paste0("'", labels, "'"), options),
+                                    series), call)
+  frames <- Map(function(name, r) {
+    for (text in r$warnings) qx_warning(text, call, sprintf("series '%s': ", name))
+    for (note in r$notes) qx_levels_warning(note, call, sprintf("series '%s': ", name))
+    list2DF(c(list(series = rep(name, length(r$columns$time))), r$columns))
+  }, labels, results)
+  frame <- do.call(rbind, unname(frames))
+  rownames(frame) <- NULL
+  levels <- results[[1L]]$levels_used
+  for (name in names(results[[1L]]$matrices)) {  # the windows x levels attributes, rows bound
+    m <- do.call(rbind, lapply(results, function(r) r$matrices[[name]]))
+    if (levels > 0L) colnames(m) <- paste0(if (name == "level_log2_energy") "log2_energy_" else "level_", seq_len(levels))
+    attr(frame, name) <- m
+  }
+  attr(frame, "levels_used") <- levels
+  attr(frame, "filled") <- setNames(lapply(results, `[[`, "filled"), labels)
+  attr(frame, "dropped") <- setNames(lapply(results, `[[`, "dropped"), labels)
+  attr(frame, "settings") <- options[names(options) != "threads"]
+  frame
+}
+
+# R's NA named as such where the library refuses a sample (it sees the float NaN NA became).
+qx_na_named <- function(value, series) {
+  if (!inherits(value, "qx_failure") || attr(value, "kind") != "argument") return(value)
+  m <- regmatches(value, regexec("^(series '(.*)': )?sample ([0-9]+) is nan[ :]", value))[[1L]]
+  if (length(m) == 0L) return(value)
+  x <- series[[if (nzchar(m[3L])) m[3L] else 1L]]
+  k <- as.numeric(m[4L])
+  if (is.na(x[k]) && !is.nan(x[k])) value[] <- sub(" is nan", " is NA", value, fixed = TRUE)
+  value
+}
+
 # One text among the choices that are the argument's default (the first when it is left out),
 # under its current name.
 qx_text <- function(value, name, call) {
   choices <- eval(formals(qx_estimate)[[name]])
   if (identical(value, choices)) value <- choices[1L]
   if (!is.character(value) || length(value) != 1L || is.na(value))
-    qx_stop("argument", sprintf("%s = %s: %s is %s", name, qx_shown(value), name,
-                                paste0("\"", choices, "\"", collapse = " or ")), call)
+    qx_stop("argument", sprintf("%s = %s: %s is %s or \"%s\"", name, qx_shown(value), name,
+                                paste0("\"", head(choices, -1L), "\"", collapse = ", "), tail(choices, 1L)), call)
   qx_current_name(name, value, call)
 }
 

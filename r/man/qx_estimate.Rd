@@ -10,13 +10,15 @@ quorvelantix program does for a series file with the same values and the same an
 qx_estimate(x, window, shift = 1,
             t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
             dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1,
-            order = 1, gaps = c("refuse", "split"), threads = 1, levels = NULL,
+            order = 1, gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
             boundary = c("wrap", "exclude"), time = NULL)
 }
 \arguments{
-  \item{x}{the series: a numeric vector, a univariate \code{ts} object, or a univariate \code{zoo}
-    or \code{xts} series (packages zoo and xts), whose index gives the \code{timestamp} column.
-    The samples are taken as 32-bit floats, as the program holds them.}
+  \item{x}{the series: a numeric (integer or double) vector, a univariate \code{ts} object, or a
+    univariate \code{zoo} or \code{xts} series (packages zoo and xts), whose index gives the
+    \code{timestamp} column. The samples are taken as 32-bit floats, as the program holds them;
+    \code{NA} and \code{NaN} are gaps. Many series at once: a matrix, an \code{mts}, a \code{zoo}
+    matrix or a data.frame, each numeric column a series.}
   \item{window}{samples per window, 64 to 2^30 (a length that is not a power of two is analysed
     as the program does).}
   \item{shift}{samples the window moves per step, 1 to \code{window}.}
@@ -26,9 +28,15 @@ qx_estimate(x, window, shift = 1,
   \item{order}{order of the polynomial trend removed from each window, 1 to 10.}
   \item{gaps}{\code{"refuse"}: a non-finite sample (\code{NA}, \code{NaN}, an infinity, or a value
     beyond the float range) is an error naming its 1-based index; \code{"split"}: each run of
-    finite samples is analysed on its own, rows in order. \code{"error"}, the old name of
-    \code{"refuse"}, is taken with a warning of class \code{qx_deprecated_warning}.}
-  \item{threads}{the windows are shared among this many threads; the rows do not change.}
+    finite samples is analysed on its own, rows in order; \code{"interpolate"}: each gap gets the
+    value on the straight line between the values around it (a gap before the first value is an
+    error, the gaps after the last end the series); \code{"drop"}: the gaps are left out, with a
+    warning of class \code{qx_gaps_warning} where the time marks after one no longer hold (the
+    rules of \code{tools/prepare --gaps}). \code{"error"}, the old name of \code{"refuse"}, is
+    taken with a warning of class \code{qx_deprecated_warning}.}
+  \item{threads}{the windows (of many series: the series) are shared among this many threads; 0,
+    the default, is the processors the process may run on (\env{QX_THREADS} where it is set). The
+    rows do not change.}
   \item{levels}{\code{c(j1, j2)}, the levels of the weighted fit, \code{1 <= j1 < j2 <=
     levels_used}; \code{NULL}, the default, takes every level. The program's own slope keeps every
     level.}
@@ -47,7 +55,11 @@ window below 64 becomes 64 there), \code{qx_estimate} stops with an error of cla
 \code{qx_argument_error} that names the argument, the value and the rule.
 
 Samples at the end that do not fill another shift are not analysed; a series (or a run of finite
-samples) shorter than the window gives no rows.
+samples) shorter than the window gives no rows and a warning of class
+\code{qx_no_rows_warning} naming the lengths and the window.
+
+An interrupt (Ctrl-C) stops the call within about 0.1 s: the workers stop after their window and
+R's \code{interrupt} condition is signalled; the next call works as usual.
 }
 \value{
 A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
@@ -86,9 +98,14 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
   \code{digamma(n/2)/log(2) - log2(n/2)} and the variance \code{trigamma(n/2)/log(2)^2} of its log2
   (\code{NaN} for a level left out; with \code{boundary = "exclude"} \code{level_log2_energy}
   holds the mean squares of the coefficients counted here);}
+\item{filled, dropped}{(attributes) the 1-based indices of the gaps \code{gaps = "interpolate"}
+  filled, and of the samples left out (\code{gaps = "drop"}, or the gaps after the last value
+  with \code{"interpolate"}); empty with the other rules;}
 \item{settings}{(an attribute) the arguments.}
 The columns, their types and meanings are those of \code{\link{qx_schema}()}, declared once for
-this package and the Python module.
+this package and the Python module. For many series, one data frame: a column \code{series}
+(the column's name), then each series' rows as its own call gives them; the attributes
+\code{filled} and \code{dropped} are lists by series.
 }
 \seealso{\code{\link{plot.qx_estimate}}, \code{\link{qx_format_rows}}, \code{\link{qx_read_series}}}
 \examples{

@@ -23,8 +23,9 @@ A list of class \code{qx_series}:
   \code{TRUE}), \code{"end mark"} (a line holding only byte 26), \code{"not a number"} or
   \code{"sample limit"} (2^31 - 1 samples);}
 \item{diagnostic}{the program's diagnostic number for \code{"not a number"} (59 or 64), else 0;}
-\item{stop_line, stop_text}{the line where the reading stopped (0 at the end of the file) and
-  its bytes, a raw vector;}
+\item{stop_line, stop_text, stop_bytes}{the line where the reading stopped (0 at the end of the
+  file), its text as one string (\code{""} at the end; a NUL byte shown as \code{\\x00}, bytes
+  that are not ASCII marked as \code{"bytes"}) and its bytes, a raw vector;}
 \item{line_count}{lines in the file;}
 \item{no_value_samples, no_value_lines}{1-based samples whose line gave no value, and those lines.}
 }

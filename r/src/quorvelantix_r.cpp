@@ -2,7 +2,7 @@
 // program's row format and the kernel path, on R vectors. The R functions in R/ check the arguments' types
 // and call these. No C++ exception leaves this file: every failure comes back as a one-element
 // character vector of class "qx_failure" (its attribute "kind" says which failure) that the R
-// side turns into an R error, and the text layer runs in host mode, so nothing here ends R.
+// side turns into an R error (an interrupt into R's interrupt condition), and the text layer runs in host mode, so nothing here ends R.
 // Indices handed to R (sample numbers in messages, `segment`, `first_sample`, samples without a
 // value) count from 1.
 #include <Rcpp.h>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "api/estimate.h"
+#include "api/estimate_many.h"
+#include "api/gap_rules.h"
 #include "api/kernel_paths.h"
 #include "api/level_uncertainty.h"
 #include "api/result_reader.h"
@@ -42,6 +44,11 @@ SEXP failure(const char* kind, const std::string& text) {
     return f;
 }
 
+// R's pending interrupt, taken without a jump across C++ frames: R_CheckUserInterrupt jumps out
+// of R_ToplevelExec, which then returns FALSE (and R forgets the interrupt; the R side signals it).
+void checkInterrupt(void*) { R_CheckUserInterrupt(); }
+bool interruptPending() { return R_ToplevelExec(checkInterrupt, nullptr) == FALSE; }
+
 // Runs work() and hands back its value, or the failure it threw.
 template <class Work>
 SEXP guarded(Work&& work) {
@@ -51,6 +58,8 @@ SEXP guarded(Work&& work) {
         return failure("results", e.what());
     } catch (const api::ArgumentError& e) {
         return failure("argument", e.what());
+    } catch (const api::Interrupted& e) {
+        return failure("interrupt", e.what());
     } catch (const api::FileError& e) {
         return failure(e.number() == textio::diagnostic::kFileNotFound ? "missing_file" : "file", e.what());
     } catch (const textio::RunEnded& e) {
@@ -103,46 +112,98 @@ void qx_init(DllInfo* dll) {
 // options: the arguments of qx_estimate but the series, by name, checked on the R side: whole
 // numbers and numbers as one double (whole numbers within +-2^53), texts as one string. The
 // ranges and the names among choices are the estimator's rules.
+namespace {
+
+api::EstimateOptions optionsOf(const Rcpp::List& options) {
+    std::vector<std::pair<std::string, api::ArgumentValue>> given;
+    const Rcpp::CharacterVector names = options.names();
+    for (R_xlen_t k = 0; k < options.size(); ++k) {
+        const std::string name(names[k]);
+        const std::string_view kind = api::kindName(api::argumentNamed(name));
+        if (kind == "text") {
+            given.emplace_back(name, Rcpp::as<std::string>(options[k]));
+        } else if (kind == "pair of whole numbers") {
+            const Rcpp::NumericVector pair(options[k]);
+            given.emplace_back(name, std::pair{static_cast<std::int64_t>(pair[0]), static_cast<std::int64_t>(pair[1])});
+        } else if (kind == "whole number") {
+            given.emplace_back(name, static_cast<std::int64_t>(Rcpp::as<double>(options[k])));
+        } else {
+            given.emplace_back(name, Rcpp::as<double>(options[k]));
+        }
+    }
+    api::EstimateOptions o = api::optionsFrom(given);
+    o.indexBase = kRIndexBase;
+    o.interrupted = interruptPending;  // asked from this thread, R's, while the workers run
+    return o;
+}
+
+std::vector<float> floats(const Rcpp::NumericVector& x) {
+    std::vector<float> samples(static_cast<std::size_t>(x.size()));
+    for (R_xlen_t i = 0; i < x.size(); ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(x[i]);
+    return samples;
+}
+
+Rcpp::List resultList(const api::EstimateResult& r) {
+    const auto rows = static_cast<int>(r.rows());
+    Rcpp::List columns;
+    for (const api::Column& column : api::columns())
+        columns.push_back(std::visit([&](auto values) { return rColumn(r.*values); }, column.values),
+                          std::string(column.name));
+    // The windows x levels attributes as matrices (row-major in the library, by column in R).
+    Rcpp::List matrices;
+    for (const api::Attribute& attribute : api::attributes()) {
+        if (!attribute.values) continue;
+        matrices.push_back(std::visit([&](auto values) { return rMatrix(r.*values, rows, r.levelsUsed); },
+                                      *attribute.values),
+                           std::string(attribute.name));
+    }
+    return Rcpp::List::create(Rcpp::Named("levels_used") = r.levelsUsed, Rcpp::Named("columns") = columns,
+                              Rcpp::Named("matrices") = matrices, Rcpp::Named("notes") = strings(r.notes),
+                              Rcpp::Named("warnings") = strings(r.warnings), Rcpp::Named("filled") = doubles(r.filled),
+                              Rcpp::Named("dropped") = doubles(r.dropped));
+}
+
+}  // namespace
+
 // [[Rcpp::export]]
 SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options) {
     return guarded([&]() -> SEXP {
-        std::vector<std::pair<std::string, api::ArgumentValue>> given;
-        const Rcpp::CharacterVector names = options.names();
-        for (R_xlen_t k = 0; k < options.size(); ++k) {
-            const std::string name(names[k]);
-            const std::string_view kind = api::kindName(api::argumentNamed(name));
-            if (kind == "text") {
-                given.emplace_back(name, Rcpp::as<std::string>(options[k]));
-            } else if (kind == "pair of whole numbers") {
-                const Rcpp::NumericVector pair(options[k]);
-                given.emplace_back(name, std::pair{static_cast<std::int64_t>(pair[0]), static_cast<std::int64_t>(pair[1])});
-            } else if (kind == "whole number") {
-                given.emplace_back(name, static_cast<std::int64_t>(Rcpp::as<double>(options[k])));
-            } else {
-                given.emplace_back(name, Rcpp::as<double>(options[k]));
-            }
-        }
-        api::EstimateOptions o = api::optionsFrom(given);
-        o.indexBase = kRIndexBase;
-        std::vector<float> samples(static_cast<std::size_t>(x.size()));
-        for (R_xlen_t i = 0; i < x.size(); ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(x[i]);
-        const api::EstimateResult r = api::estimate(samples, o);
+        const api::EstimateOptions o = optionsOf(options);
+        return resultList(api::estimate(floats(x), o));
+    });
+}
 
-        const auto rows = static_cast<int>(r.rows());
-        Rcpp::List columns;
-        for (const api::Column& column : api::columns())
-            columns.push_back(std::visit([&](auto values) { return rColumn(r.*values); }, column.values),
-                              std::string(column.name));
-        // The windows x levels attributes as matrices (row-major in the library, by column in R).
-        Rcpp::List matrices;
-        for (const api::Attribute& attribute : api::attributes()) {
-            if (!attribute.values) continue;
-            matrices.push_back(std::visit([&](auto values) { return rMatrix(r.*values, rows, r.levelsUsed); },
-                                          *attribute.values),
-                               std::string(attribute.name));
-        }
-        return Rcpp::List::create(Rcpp::Named("levels_used") = r.levelsUsed, Rcpp::Named("columns") = columns,
-                                  Rcpp::Named("matrices") = matrices, Rcpp::Named("notes") = strings(r.notes));
+// Many series (a list of double vectors, names for the messages), each as its own estimate call,
+// shared among options$threads threads: a list of results.
+// [[Rcpp::export]]
+SEXP qx_core_estimate_many(Rcpp::List xs, std::vector<std::string> names, Rcpp::List options) {
+    return guarded([&]() -> SEXP {
+        const api::EstimateOptions o = optionsOf(options);
+        std::vector<std::vector<float>> samples;
+        for (R_xlen_t k = 0; k < xs.size(); ++k) samples.push_back(floats(Rcpp::NumericVector(xs[k])));
+        const std::vector<std::span<const float>> series(samples.begin(), samples.end());
+        Rcpp::List out;
+        for (const api::EstimateResult& r : api::estimateMany(series, names, o)) out.push_back(resultList(r));
+        return out;
+    });
+}
+
+// gaps = "interpolate" or "drop" alone, for the shared table of cases (tests/host_cases/gaps.tsv):
+// the samples the windows would run on, the 1-based indices filled and dropped, the warning.
+// [[Rcpp::export]]
+SEXP qx_core_apply_gaps(Rcpp::NumericVector x, std::string rule) {
+    return guarded([&]() -> SEXP {
+        const std::vector<float> samples(x.begin(), x.end());
+        const api::GapsApplied a =
+            rule == "interpolate" ? api::interpolateGaps(samples, kRIndexBase) : api::dropGaps(samples);
+        const auto fromOne = [](const std::vector<std::int64_t>& k) {
+            Rcpp::NumericVector v = doubles(k);
+            return Rcpp::NumericVector(v + static_cast<double>(kRIndexBase));
+        };
+        return Rcpp::List::create(
+            Rcpp::Named("samples") = doubles(a.samples), Rcpp::Named("filled") = fromOne(a.filled),
+            Rcpp::Named("dropped") = fromOne(a.dropped),
+            Rcpp::Named("warning") = rule == "drop" ? api::droppedWarning(a, kRIndexBase).value_or("") : "");
     });
 }
 

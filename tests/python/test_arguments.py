@@ -37,8 +37,8 @@ REFUSED = [
     ({"order": 0}, "order = 0: the trend order is between 1 and 10"),
     ({"order": 11}, "order = 11: the trend order is between 1 and 10"),
     ({"order": np.float64(2.5)}, "order = np.float64(2.5): order is a whole number"),
-    ({"threads": 0}, "threads = 0: the number of threads is at least 1"),
-    ({"gaps": "skip"}, "gaps = 'skip': gaps is \"refuse\" or \"split\""),
+    ({"threads": -1}, "threads = -1: the number of threads is at least 1 (0: the processors available)"),
+    ({"gaps": "skip"}, "gaps = 'skip': gaps is \"refuse\", \"split\", \"interpolate\" or \"drop\""),
     ({"gaps": 1}, "gaps = 1: gaps is a str (type)"),
     ({"levels": (0, 3)}, "levels = (0, 3): the levels of the weighted fit are two whole numbers j1 < j2 from 1 to 3 "
                          "(the levels of a window of 64)"),
@@ -76,13 +76,13 @@ def test_accepted_edges():
 @pytest.mark.parametrize("x,kind,message", [
     (np.zeros((2, 100), np.float32), ValueError, "x has 2 dimensions: a series is 1-D"),
     (["1.5", "2.5"], TypeError, "x holds <U3 values: a series holds numbers"),
-    ([1.0, None, 2.0], TypeError, "x holds object values: a series holds numbers"),
+    ([1.0, None, 2.0], TypeError, "x holds object values (NoneType at 1): a series holds numbers"),
     (np.ones(100, bool), TypeError, "x holds bool values: a series holds numbers"),
 ], ids=["2-D", "text", "None", "bool"])
 def test_samples_that_are_not_a_series(x, kind, message):
     with pytest.raises(kind) as raised:
         qx.estimate(x, 64)
-    assert str(raised.value) == message
+    assert str(raised.value).startswith(message)  # then what a series may be (test_inputs.py)
 
 
 @pytest.mark.parametrize("bad,shown", [(np.nan, "nan"), (np.inf, "inf"), (-np.inf, "-inf"), (1e39, "inf")])

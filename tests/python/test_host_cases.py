@@ -77,3 +77,42 @@ def test_format_rows_types(columns, message):
     with pytest.raises(TypeError) as raised:
         qx.format_rows(*columns)
     assert str(raised.value) == message and isinstance(raised.value, ValueError)
+
+
+def numbers(field):
+    return [float("nan") if v == "NA" else float(v) for v in field.split(",")] if field else []
+
+
+@table("gaps.tsv")
+def test_gap_rules(case):
+    """gaps="interpolate" and "drop" as tools/prepare's --gaps (tests/tools/prepare_test.py runs
+    the same table): the samples the windows run on, the indices filled and dropped, the warning;
+    and estimate returns the same indices and warns the same."""
+    name, rule, series, expected, filled, dropped, warning = case
+    x = np.asarray(numbers(series), np.float32)
+    if expected.startswith("error: "):
+        with pytest.raises(ValueError, match=re.escape(expected[len("error: "):])):
+            qx._core.apply_gaps(x, rule)
+        with pytest.raises(ValueError, match=re.escape(expected[len("error: "):])):
+            qx.estimate(x, 64, gaps=rule)
+        return
+    applied = qx._core.apply_gaps(x, rule)
+    assert applied["samples"].tolist() == numbers(expected)
+    assert applied["filled"].tolist() == [int(k) for k in numbers(filled)]
+    assert applied["dropped"].tolist() == [int(k) for k in numbers(dropped)]
+    shown = re.sub(r"\{(\d+)\}", lambda m: f"sample {m[1]}", warning)
+    assert (shown in applied["warning"]) if warning else applied["warning"] == ""
+    # estimate on the case followed by enough samples for windows: the rows of the samples the
+    # rule leaves, time marks from the first one kept, indices in the whole series
+    long_x = np.concatenate([x, np.cumsum(np.ones(200, np.float32))])
+    kept_long = qx._core.apply_gaps(long_x, rule)
+    kept = np.setdiff1d(np.arange(len(long_x)), kept_long["dropped"])
+    with warnings.catch_warnings(record=True) as warned:
+        warnings.simplefilter("always")
+        r = qx.estimate(long_x, 64, 8, gaps=rule)
+    plain = qx.estimate(kept_long["samples"], 64, 8, t0=float(kept[0]))
+    for column in ("time", "spectral", "moments"):
+        assert getattr(r, column).tobytes() == getattr(plain, column).tobytes(), column
+    assert r.first_sample.tolist() == kept[plain.first_sample].tolist()
+    assert r.filled.tolist() == kept_long["filled"].tolist() and r.dropped.tolist() == kept_long["dropped"].tolist()
+    assert [str(w.message) for w in warned] == ([kept_long["warning"]] if kept_long["warning"] else [])

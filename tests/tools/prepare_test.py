@@ -113,6 +113,9 @@ class Check(unittest.TestCase):
              "zero: the program asks again and reads the next line", 1),
             ("window below 64", {"s.txt": SERIES, "answers.txt": b"32\n16\n1, 1\n1\n"},
              "  answers.txt, line 1: window 32 is outside its bounds: the program takes 64", 1),
+            ("window above 2^30", {"s.txt": SERIES, "answers.txt": b"1073741825\n16\n1, 1\n1\n"},
+             "  answers.txt, line 1: window 1073741825 is above 1073741824: the program ends the run with "
+             "diagnostic 179 after the dialogue, before any series", 1),
         ]
         for what, files, expected, status in cases:
             with self.subTest(what):
@@ -337,6 +340,71 @@ class Table(unittest.TestCase):
                                                "times (--gaps drop); --gaps split or --gaps interpolate keeps them")
         code, out, err, out_dir = self.table("drop-no-time.csv", text, "--column", "a", "--gaps", "drop")
         self.assertEqual((code, err), (WRITTEN, ""), out)
+
+    def test_gap_rules_of_the_shared_table(self):
+        """--gaps interpolate and --gaps drop on tests/host_cases/gaps.tsv, the table the Python
+        module's and the R package's gaps="interpolate" and "drop" run: the same values, the same
+        lines filled or left out, the same words where the time marks stop holding."""
+        with open(os.path.join(SOURCE, "tests", "host_cases", "gaps.tsv")) as f:
+            cases = [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
+        for k, (name, rule, series, expected, filled, dropped, warning) in enumerate(cases):
+            with self.subTest(name):
+                text = ("x\n" + "".join(v + "\n" for v in series.split(","))).encode()
+                code, out, err, out_dir = self.table(f"gaps{k}.csv", text, "--header", "--column", "x",
+                                                     "--gaps", rule)
+                self.assertNotIn("Traceback", err)
+                if expected.startswith("error: "):
+                    self.assertEqual(code, REFUSED)
+                    self.assertIn(expected[len("error: "):], err)
+                    continue
+                self.assertIn(code, (WRITTEN, WRITTEN_WITH_PROBLEMS), err)  # a short series is a problem for check
+                with open(os.path.join(out_dir, "x.txt")) as f:
+                    self.assertEqual([float(v) for v in f.read().split()], [float(v) for v in expected.split(",")])
+                with open(os.path.join(out_dir, "prepare.json")) as f:
+                    changes = json.load(f)["changes"]
+                line = {k: k + 2 for k in range(len(series.split(",")))}  # a header line, then the rows
+                lines = lambda field: [line[int(v)] for v in field.split(",")] if field else []
+                got_filled = [n for c in changes if c["change"] == "interpolated" for n in c["lines"]]
+                got_dropped = [n for c in changes if c["change"] == "dropped" for n in c["lines"]] + [
+                    n for c in changes if c["change"] == "cut" for n in range(c["from_line"], len(line) + 2)]
+                self.assertEqual((got_filled, got_dropped), (lines(filled), lines(dropped)))
+                if warning:
+                    at = int(re.search(r"\{(\d+)\}", warning)[1])
+                    self.assertIn(re.sub(r"\{\d+\}", f"line {line[at]}", warning), out)
+                else:
+                    self.assertNotIn("no longer hold", out)
+
+    def test_a_window_the_program_cannot_take(self):
+        """check predicts the program's own end (run here), and table refuses to write such a folder."""
+        folder = make_folder(os.path.join(self.work, "long"), {"s.txt": SERIES, "list": b"s.txt\n"})
+        done = subprocess.run([PROGRAM], cwd=folder, input=b"1073741825\n16\n1, 1\n1\n", capture_output=True)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn(b"(179)", done.stdout + done.stderr)
+        self.assertFalse(os.path.exists(os.path.join(folder, "Quorvelantix")))
+        for window in ("1073741825", "2147483648"):
+            code, out, err, out_dir = self.table(f"w{window}.csv", b"x\n1\n2\n", "--column", "x", "--window", window)
+            self.assertEqual((code, out), (REFUSED, ""))
+            self.assertEqual(err, f"prepare: --window {window}: expected 64 to 1073741824 (the program cannot analyse a "
+                                  "longer window: its run would end with a diagnostic)\n")
+            self.assertFalse(os.path.exists(out_dir))
+
+    def test_help_shows_defaults_as_they_are(self):
+        code, out, err = prepare("table", "--help")
+        self.assertEqual(code, 0, err)
+        flat = " ".join(out.split())
+        self.assertNotIn("(default: None)", flat)
+        self.assertNotIn("(default: True)", flat)
+        self.assertNotIn("(default: found) (default:", flat)
+        for shown in ("window length (samples) (default: 256)", "(default: refuse)"):
+            self.assertIn(shown, flat)
+        self.assertIn("the first line holds values (default: found)", flat)
+
+    def test_a_column_without_values_and_gaps_dropped_is_refused(self):
+        code, out, err, out_dir = self.table("empty.csv", b"x,y\nNA,1\n-,2\n", "--column", "x", "--gaps", "drop")
+        self.assertEqual(code, REFUSED, out)
+        self.assertNotIn("Traceback", err)
+        self.assertIn("column 'x': expected numbers, found no value", err)
+        self.assertFalse(os.path.exists(out_dir))
 
     def test_time_origin_and_precision_warning(self):
         text = ("jd,x\n" + "".join(f"{2437666 + k},{k % 11}\n" for k in range(100))).encode()

@@ -26,13 +26,12 @@ test_that("arguments out of range or of the wrong type are refused with argument
     list(quote(qx_estimate(x, 64, t0 = "0")), "t0 = \"0\": t0 is one number"),
     list(quote(qx_estimate(x, 64, order = 0)), "order = 0: the trend order is between 1 and 10"),
     list(quote(qx_estimate(x, 64, order = 11)), "order = 11: the trend order is between 1 and 10"),
-    list(quote(qx_estimate(x, 64, threads = 0)), "threads = 0: the number of threads is at least 1"),
-    list(quote(qx_estimate(x, 64, gaps = "skip")), "gaps = 'skip': gaps is \"refuse\" or \"split\""),
-    list(quote(qx_estimate(x, 64, gaps = NA)), "gaps = NA: gaps is \"refuse\" or \"split\""),
-    list(quote(qx_estimate(as.character(x), 64)), "x is of class character: a series is a numeric vector or a ts"),
+    list(quote(qx_estimate(x, 64, threads = -1)), "threads = -1: the number of threads is at least 1 \\(0: the processors available\\)"),
+    list(quote(qx_estimate(x, 64, gaps = "skip")), "gaps = 'skip': gaps is \"refuse\", \"split\", \"interpolate\" or \"drop\""),
+    list(quote(qx_estimate(x, 64, gaps = NA)), "gaps = NA: gaps is \"refuse\", \"split\", \"interpolate\" or \"drop\""),
+    list(quote(qx_estimate(as.character(x), 64)), "x is of class character: a series is a numeric vector"),
     list(quote(qx_estimate(factor(x), 64)), "x is of class factor"),
-    list(quote(qx_estimate(cbind(x, x), 64)), "x has 600 x 2: a series is one column of numbers"),
-    list(quote(qx_estimate(data.frame(x = x), 64)), "x is of class data.frame"))
+    list(quote(qx_estimate(array(x, c(100, 3, 2)), 64)), "x has 100 x 3 x 2: a series is one column of numbers"))
   for (case in cases) {
     err <- expect_error(eval(case[[1L]]), case[[2L]], class = "qx_argument_error", label = deparse(case[[1L]]))
   }
@@ -42,7 +41,8 @@ test_that("arguments out of range or of the wrong type are refused with argument
 })
 
 test_that("a non-finite sample is refused by its 1-based index", {
-  cases <- list(list(70L, NA_real_, "sample 70 is nan"), list(1L, Inf, "sample 1 is inf"),
+  cases <- list(list(70L, NA_real_, "sample 70 is NA"), list(1L, Inf, "sample 1 is inf"),
+                list(2L, NA_integer_, "sample 2 is NA"),
                 list(600L, -Inf, "sample 600 is -inf"), list(300L, NaN, "sample 300 is nan"))
   for (case in cases) {
     y <- x
@@ -52,6 +52,10 @@ test_that("a non-finite sample is refused by its 1-based index", {
   }
   # A double beyond the float range is not finite as a 32-bit sample either.
   expect_error(qx_estimate(c(x, 1e39), 64), "sample 601 is inf", class = "qx_argument_error")
+  expect_error(qx_estimate(c(NA, x), 64, gaps = "interpolate"), "sample 1 is NA before the first value",
+               class = "qx_argument_error")
+  expect_error(qx_estimate(cbind(a = x, b = c(x[-1], NA)), 64), "series 'b': sample 600 is NA: samples are finite",
+               class = "qx_argument_error")
 })
 
 test_that("gaps = \"split\" analyses each run of finite samples on its own", {
@@ -76,8 +80,15 @@ test_that("gaps = \"split\" analyses each run of finite samples on its own", {
   expect_identical(whole$first_sample, seq(1, 600 - 63, by = 16))
 })
 
-test_that("a series shorter than the window gives no rows, with the columns all there", {
-  e <- qx_estimate(x[1:63], 64)
+test_that("a series shorter than the window gives no rows, with the columns all there, and a warning", {
+  expect_warning(e <- qx_estimate(x[1:63], 64),
+                 "^the estimate has no rows: the series holds 63 samples, fewer than the window \\(64\\)$",
+                 class = "qx_no_rows_warning")
+  gappy <- x[1:200]
+  gappy[c(50, 120)] <- NA
+  expect_warning(qx_estimate(gappy, 100, gaps = "split"),
+                 "the longest run of finite samples holds 80 samples (the series 200)", fixed = TRUE)
+  expect_no_warning(qx_estimate(x[1:64], 64))
   expect_s3_class(e, "qx_estimate")
   expect_identical(nrow(e), 0L)
   expect_identical(names(e), qx_schema()$columns$name)

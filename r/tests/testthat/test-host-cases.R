@@ -2,11 +2,11 @@
 # files read back or refused with the same messages, and qx_format_rows taking and giving the
 # same things (a character vector of rows here, one string with CR LF in Python).
 
-host_cases <- function(name) {
+host_cases <- function(name, width = 6L) {
   path <- file.path(examples_dir(), "..", "tests", "host_cases", name)
   lines <- readLines(path, encoding = "UTF-8")
   lapply(strsplit(lines[nzchar(lines) & !startsWith(lines, "#")], "\t", fixed = TRUE),
-         function(fields) c(fields, rep("", 6L - length(fields))))  # strsplit drops empty fields at the end
+         function(fields) c(fields, rep("", width - length(fields))))  # strsplit drops empty fields at the end
 }
 
 # The bytes a field of the table stands for: \r, \n, \t, \\ and \xHH escaped.
@@ -47,5 +47,39 @@ test_that("qx_format_rows takes and gives what the shared table says", {
       rows <- if (nzchar(expected)) strsplit(expected, "|", fixed = TRUE)[[1L]] else character()
       expect_identical(do.call(qx_format_rows, columns), rows, label = case[1L])
     }
+  }
+})
+
+test_that("gaps = \"interpolate\" and \"drop\" follow the shared table, as tools/prepare --gaps does", {
+  numbers <- function(field) if (nzchar(field)) as.numeric(strsplit(field, ",", fixed = TRUE)[[1L]]) else numeric()
+  for (case in host_cases("gaps.tsv", 7L)) {
+    rule <- case[2L]
+    x <- suppressWarnings(numbers(case[3L]))  # "NA" is a gap
+    expected <- case[4L]
+    if (startsWith(expected, "error: ")) {
+      expect_error(qx_estimate(x, 64, gaps = rule), substring(expected, 8L), fixed = TRUE,
+                   class = "qx_argument_error", label = case[1L])
+      next
+    }
+    applied <- quorvelantix:::qx_checked(quorvelantix:::qx_core_apply_gaps(x, rule), NULL)
+    expect_identical(applied$samples, numbers(expected), label = case[1L])
+    expect_identical(applied$filled, numbers(case[5L]) + 1, label = case[1L])
+    expect_identical(applied$dropped, numbers(case[6L]) + 1, label = case[1L])
+    if (nzchar(case[7L])) {
+      k <- as.integer(sub(".*\\{([0-9]+)\\}.*", "\\1", case[7L]))
+      warning <- sub("\\{[0-9]+\\}", paste("sample", k + 1L), case[7L])
+      expect_true(grepl(warning, applied$warning, fixed = TRUE), label = case[1L])
+    } else {
+      expect_identical(applied$warning, "", label = case[1L])
+    }
+    # qx_estimate on the case and enough samples for windows: the same indices and warning
+    long <- c(x, seq_len(200))
+    again <- quorvelantix:::qx_checked(quorvelantix:::qx_core_apply_gaps(long, rule), NULL)
+    e <- withCallingHandlers(qx_estimate(long, 64, 8, gaps = rule), qx_gaps_warning = function(w) {
+      expect_identical(conditionMessage(w), again$warning, label = case[1L])
+      invokeRestart("muffleWarning")
+    })
+    expect_identical(attr(e, "filled"), again$filled, label = case[1L])
+    expect_identical(attr(e, "dropped"), again$dropped, label = case[1L])
   }
 })

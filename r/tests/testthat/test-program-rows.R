@@ -47,7 +47,11 @@ test_that("seeded series give the program's result files over a table of setting
     expected <- run_program(dir, names(series), answers_text(s))
     for (name in names(series)) {
       samples <- qx_read_series(file.path(dir, name))$samples
-      e <- qx_estimate(samples, s$window, s$shift, s$t0, s$dt, s$order, threads = s$threads)
+      # The warning of no rows comes exactly where the program writes an empty file.
+      warned <- FALSE
+      e <- withCallingHandlers(qx_estimate(samples, s$window, s$shift, s$t0, s$dt, s$order, threads = s$threads),
+                               qx_no_rows_warning = function(w) { warned <<- TRUE; invokeRestart("muffleWarning") })
+      expect_identical(warned, length(expected[[name]]) == 0L)
       expect_identical(rows_bytes(e), expected[[name]],
                        label = sprintf("%s, window %g shift %g order %g", name, s$window, s$shift, s$order))
       non_finite_rows <- non_finite_rows + sum(!is.finite(e$spectral))
