@@ -188,6 +188,27 @@ std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t 
     return std::max<std::int64_t>(::windowCount(p, samples), 0);
 }
 
+std::int64_t windowsOf(std::span<const float> samples, const EstimateOptions& o) {
+    const auto finite = [](float v) { return std::isfinite(v); };
+    std::int64_t length = static_cast<std::int64_t>(samples.size());
+    switch (o.gaps) {
+    case Gaps::Split: {
+        std::int64_t rows = 0;
+        for (const auto& [begin, end] : finiteRuns(samples)) rows += windowCount(end - begin, o.window, o.shift);
+        return rows;
+    }
+    case Gaps::Drop:
+        length = std::count_if(samples.begin(), samples.end(), finite);
+        break;
+    case Gaps::Interpolate:  // the gaps after the last value end the series
+        length = std::find_if(samples.rbegin(), samples.rend(), finite).base() - samples.begin();
+        break;
+    case Gaps::Refuse:
+        break;
+    }
+    return windowCount(length, o.window, o.shift);
+}
+
 Gaps gapsNamed(const std::string& name) {
     if (name == "refuse") return Gaps::Refuse;
     if (name == "split") return Gaps::Split;
@@ -338,19 +359,30 @@ EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) 
     const std::int64_t batches = (rows + perBatch - 1) / perBatch;
     std::atomic<std::int64_t> nextBatch{0};
     std::atomic<bool> stop{false};  // set on a failure or an interrupt: every thread ends its window and stops
+    std::atomic<std::int64_t> done{0};  // rows of the batches finished
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
     const auto work = [&](std::int64_t w) {
         try {
             Estimator e;
             setUpEstimator(runParameters(o), e);
-            for (std::int64_t b = nextBatch++; b < batches && !stop; b = nextBatch++)
-                analyseRows(series, o, blocks, b * perBatch, std::min(rows, (b + 1) * perBatch), e, r, stop);
+            for (std::int64_t b = nextBatch++; b < batches && !stop; b = nextBatch++) {
+                const std::int64_t last = std::min(rows, (b + 1) * perBatch);
+                analyseRows(series, o, blocks, b * perBatch, last, e, r, stop);
+                done += last - b * perBatch;
+            }
         } catch (...) {
             failures[static_cast<std::size_t>(w)] = std::current_exception();
             stop = true;
         }
     };
-    runWorkers(workers, work, o.interrupted, stop, failures);
+    std::function<bool()> watch;
+    if (o.interrupted || o.progress)
+        watch = [&] {
+            if (o.progress) o.progress(done.load(), rows);
+            return o.interrupted && o.interrupted();
+        };
+    runWorkers(workers, work, watch, stop, failures);
+    if (o.progress) o.progress(rows, rows);
     if (o.boundary == Boundary::Exclude) r.notes = levelsLeftOut(r);
     return r;
 }

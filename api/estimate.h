@@ -75,11 +75,14 @@ struct EstimateOptions {
     std::int64_t indexBase = 0;  // the first sample's index in messages, `segment` and `firstSample`
     LevelRange levels;  // of the weighted fit
     Boundary boundary = Boundary::Wrap;  // the coefficients of the level statistics and the weighted fit
-    // The host's interrupt hook. When set, `threads` workers do the rows and the calling thread
-    // only waits, calling it at least every kInterruptPoll (so that a host calls back into its
-    // interpreter from its own thread); true stops the workers after their window, and estimate
-    // throws Interrupted once they have stopped. When empty, the calling thread works too.
+    // The host's hooks. When one is set, `threads` workers do the rows and the calling thread only
+    // waits, calling them at least every kInterruptPoll (so that a host calls back into its
+    // interpreter from its own thread); when both are empty, the calling thread works too.
+    // interrupted: true stops the workers after their window, and estimate throws Interrupted once
+    // they have stopped. progress: the windows done so far and the windows of the call
+    // (windowsOf), and once more at the end with every window done.
     std::function<bool()> interrupted;
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
 };
 
 // One entry per window, in order. For a series with gaps split, the windows of each run of
@@ -124,6 +127,11 @@ struct EstimateResult {
 // Windows of `window` samples moved by `shift` that fit in `length` samples (0 when none fits):
 // the program's count for a series of that length.
 std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t shift);
+
+// The rows estimate gives for these samples under options.gaps (its arguments unchecked): the
+// windows of each run of finite samples (split), of the finite samples (drop), of the samples up to
+// the last finite one (interpolate), or of all of them.
+std::int64_t windowsOf(std::span<const float> samples, const EstimateOptions& options);
 
 // The threads a call uses: options.threads, or for 0 the processors the process may run on
 // (QX_THREADS where it is set, as for the program).

@@ -1,7 +1,8 @@
 // Many series in one call of the estimator library (the hosts' frames of several columns): each
 // series' result is that of its own estimate call with the same options, the series shared among
-// `threads` threads, one thread to a series. The host's interrupt hook as in estimate: every
-// series' work stops, and Interrupted is thrown once it has.
+// `threads` threads, one thread to a series. The host's hooks as in estimate: on an interrupt every
+// series' work stops, and Interrupted is thrown once it has; progress counts the windows of all
+// the series.
 #pragma once
 
 #include <span>

@@ -95,9 +95,18 @@ const std::array kHostColumns{
                "series, or of the time argument); only for a dated series"},
 };
 
+const std::array kHostArguments{
+    HostArgument{"progress", "where a person is watching",
+                 "a progress bar on standard error for a call that looks like taking more than about 2 s: on by "
+                 "default where a person is watching (Python: standard error is a terminal, or a notebook; R: an "
+                 "interactive session), off elsewhere unless asked for; never part of the result"},
+};
+
 }  // namespace
 
 std::span<const HostColumn> hostColumns() { return kHostColumns; }
+
+std::span<const HostArgument> hostArguments() { return kHostArguments; }
 
 std::string_view typeName(const ColumnValues& values) {
     static constexpr std::array<std::string_view, 4> kNames{"float32", "int32", "float64", "int64"};

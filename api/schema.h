@@ -73,6 +73,15 @@ struct Argument {
 // The arguments of the hosts' estimate functions, in their order.
 const std::vector<Argument>& arguments();
 
+// Arguments the hosts take themselves, after the estimator's and in this order: what they do
+// happens in the host (a progress bar), not in the rows.
+struct HostArgument {
+    std::string_view name;
+    std::string_view defaultValue;  // in words: each host says it in its own terms
+    std::string_view doc;
+};
+std::span<const HostArgument> hostArguments();
+
 // "series", "whole number", "number", "text" (a name among choices) or "pair of whole numbers".
 std::string_view kindName(const Argument& argument);
 

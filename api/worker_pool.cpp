@@ -1,4 +1,4 @@
-// Workers for a call, the calling thread asking the host's interrupt hook (see worker_pool.h).
+// Workers for a call, the calling thread watching them for the host (see worker_pool.h).
 #include "api/worker_pool.h"
 
 #include <condition_variable>
@@ -13,13 +13,13 @@ namespace api {
 namespace {
 
 struct WorkersEnded {
-    bool interrupted = false;        // the hook said yes
-    std::exception_ptr hookFailure;  // the hook threw this
+    bool interrupted = false;        // the watch said yes
+    std::exception_ptr hookFailure;  // the watch threw this
 };
 
-// Every worker on a thread of its own, the calling thread asking the hook while they run.
+// Every worker on a thread of its own, the calling thread calling the watch while they run.
 WorkersEnded runWatched(std::int64_t workers, const std::function<void(std::int64_t)>& work,
-                        const std::function<bool()>& interrupted, std::atomic<bool>& stop) {
+                        const std::function<bool()>& watch, std::atomic<bool>& stop) {
     WorkersEnded ended;
     std::mutex mutex;
     std::condition_variable finished;
@@ -42,7 +42,7 @@ WorkersEnded runWatched(std::int64_t workers, const std::function<void(std::int6
         if (ended.interrupted || stop) continue;
         lock.unlock();
         try {
-            ended.interrupted = interrupted();
+            ended.interrupted = watch();
         } catch (...) {
             ended.hookFailure = std::current_exception();
             ended.interrupted = true;
@@ -56,10 +56,10 @@ WorkersEnded runWatched(std::int64_t workers, const std::function<void(std::int6
 }  // namespace
 
 void runWorkers(std::int64_t workers, const std::function<void(std::int64_t)>& work,
-                const std::function<bool()>& interrupted, std::atomic<bool>& stop,
+                const std::function<bool()>& watch, std::atomic<bool>& stop,
                 const std::vector<std::exception_ptr>& failures) {
-    if (interrupted) {
-        const WorkersEnded ended = runWatched(workers, work, interrupted, stop);
+    if (watch) {
+        const WorkersEnded ended = runWatched(workers, work, watch, stop);
         if (ended.hookFailure) std::rethrow_exception(ended.hookFailure);
         if (ended.interrupted) throw Interrupted();
     } else {

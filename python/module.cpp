@@ -73,6 +73,17 @@ api::EstimateOptions optionsOf(const py::dict& options) {
     return o;
 }
 
+// progress: None, or a callable given (done, total) windows, called from this thread with the
+// GIL held while the workers run. The handle is borrowed: the caller holds the callable for the
+// call (the options are copied without the GIL, so they hold no reference of their own).
+void setProgress(api::EstimateOptions& o, py::handle progress) {
+    if (progress.is_none()) return;
+    o.progress = [progress](std::int64_t done, std::int64_t total) {
+        const py::gil_scoped_acquire held;
+        progress(done, total);
+    };
+}
+
 // The library's work without the GIL; an interrupt raises the handler's exception once the
 // workers have stopped.
 template <class Work>
@@ -112,18 +123,20 @@ py::dict resultDict(api::EstimateResult&& r) {
     return d;
 }
 
-py::dict estimate(FloatArray x, const py::dict& options) {
+py::dict estimate(FloatArray x, const py::dict& options, const py::object& progress) {
     const std::span<const float> samples = samplesOf(x);
-    const api::EstimateOptions o = optionsOf(options);
+    api::EstimateOptions o = optionsOf(options);
+    setProgress(o, progress);
     return resultDict(withoutGil([&] { return api::estimate(samples, o); }));
 }
 
 // Many series, each as its own estimate call, shared among options["threads"] threads.
 py::list estimateMany(const std::vector<FloatArray>& xs, const std::vector<std::string>& names,
-                      const py::dict& options) {
+                      const py::dict& options, const py::object& progress) {
     std::vector<std::span<const float>> series;
     for (const FloatArray& x : xs) series.push_back(samplesOf(x));
-    const api::EstimateOptions o = optionsOf(options);
+    api::EstimateOptions o = optionsOf(options);
+    setProgress(o, progress);
     std::vector<api::EstimateResult> results = withoutGil([&] { return api::estimateMany(series, names, o); });
     py::list out;
     for (api::EstimateResult& r : results) out.append(resultDict(std::move(r)));
@@ -144,7 +157,8 @@ py::dict applyGaps(FloatArray x, const std::string& rule) {
 }
 
 // The schema as plain values: columns (name, type, index, doc), attributes (name, type, shape,
-// doc), arguments (name, kind, default, doc), host columns (name, doc).
+// doc), arguments (name, kind, default, doc), host columns (name, doc), host arguments (name,
+// default, doc).
 py::dict schema() {
     py::list columns, attributes, arguments;
     for (const api::Column& c : api::columns())
@@ -155,8 +169,12 @@ py::dict schema() {
         arguments.append(py::make_tuple(a.name, text(api::kindName(a)), a.defaultValue, a.doc));
     py::list hostColumns;
     for (const api::HostColumn& c : api::hostColumns()) hostColumns.append(py::make_tuple(text(c.name), text(c.doc)));
+    py::list hostArguments;
+    for (const api::HostArgument& a : api::hostArguments())
+        hostArguments.append(py::make_tuple(text(a.name), text(a.defaultValue), text(a.doc)));
     py::dict d;
     d["host_columns"] = hostColumns;
+    d["host_arguments"] = hostArguments;
     d["columns"] = columns;
     d["attributes"] = attributes;
     d["arguments"] = arguments;
@@ -270,9 +288,9 @@ PYBIND11_MODULE(_core, m) {
         }
     });
 
-    m.def("estimate", &estimate, py::arg("x"), py::arg("options"),
+    m.def("estimate", &estimate, py::arg("x"), py::arg("options"), py::arg("progress") = py::none(),
           "The columns of quorvelantix.estimate as a dict of numpy arrays (runs without the GIL); options by "
-          "the names of the schema's arguments.");
+          "the names of the schema's arguments; progress(done, total) called while the windows run.");
     m.def("read_series", &readSeries, py::arg("path"),
           "A series file read by the program's reader: samples and where and why the reading stopped.");
     m.def("read_answers", &readAnswers, py::arg("path"),
@@ -283,7 +301,9 @@ PYBIND11_MODULE(_core, m) {
           "A result file's bytes read back strictly as four columns; ValueError names the line.");
     m.def("result_row_length", &api::resultRowLength, "Characters of a result row, line end excluded.");
     m.def("estimate_many", &estimateMany, py::arg("xs"), py::arg("names"), py::arg("options"),
-          "estimate of each series (a list of float32 arrays, names for the messages), shared among threads.");
+          py::arg("progress") = py::none(),
+          "estimate of each series (a list of float32 arrays, names for the messages), shared among threads; "
+          "progress(done, total) as for estimate, the windows of all the series.");
     m.def("apply_gaps", &applyGaps, py::arg("x"), py::arg("rule"),
           "gaps=\"interpolate\" or \"drop\" alone: samples, filled, dropped, warning.");
     m.def("schema", &schema, "The estimate's columns, attributes and arguments (name, type, doc).");

@@ -5,7 +5,7 @@ The same routines as the quorvelantix program: for the same float32 samples and 
 window beside them.
 
     estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=0,
-             levels=None, boundary="wrap") -> Estimate
+             levels=None, boundary="wrap", progress=None) -> Estimate
                                         (a DataFrame of many series -> one DataFrame)
     read_series(path) -> SeriesFile     a series file read by the program's reader
     read_answers(path) -> AnswersFile   a file of answers read by the program's dialogue
@@ -34,8 +34,10 @@ import os
 import re
 import sys
 import textwrap
+import time
 import warnings
 from collections import namedtuple
+from contextlib import nullcontext
 from dataclasses import FrozenInstanceError, dataclass
 
 import numpy as np
@@ -45,7 +47,7 @@ from . import _core, layout, tabletimes
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
            "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
-           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "__version__"]
+           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "HOST_ARGUMENTS", "__version__"]
 
 __version__: str = _core.VERSION
 
@@ -66,6 +68,8 @@ ATTRIBUTES: tuple = tuple(Attribute(*a) for a in _SCHEMA["attributes"])
 ARGUMENTS: tuple = tuple(Argument(*a) for a in _SCHEMA["arguments"])
 HostColumn = namedtuple("HostColumn", "name doc")
 HOST_COLUMNS: tuple = tuple(HostColumn(*c) for c in _SCHEMA["host_columns"])
+HostArgument = namedtuple("HostArgument", "name default doc")
+HOST_ARGUMENTS: tuple = tuple(HostArgument(*a) for a in _SCHEMA["host_arguments"])
 
 
 class ArgumentTypeError(TypeError, ValueError):
@@ -84,6 +88,8 @@ def _with_entries(doc, placeholder, entries, kind_of):
 
 
 def _argument_kind(a) -> str:
+    if isinstance(a, HostArgument):  # progress, the one there is
+        return f"bool or None, default None ({a.default})"
     if not a.default:
         return a.kind
     return f"{a.kind}, default {a.default!r}" if a.kind == "text" else f"{a.kind}, default {a.default}"
@@ -295,7 +301,7 @@ Estimate.__doc__ = _with_entries(Estimate.__doc__, "attributes", COLUMNS + ATTRI
 
 
 def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1,
-             gaps: str = "refuse", threads: int = 0, levels=None, boundary: str = "wrap"):
+             gaps: str = "refuse", threads: int = 0, levels=None, boundary: str = "wrap", progress=None):
     """Estimate the spectral and Hurst exponents in windows sliding along a series.
 
     Parameters
@@ -353,9 +359,11 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
             value = _CONVERSIONS[argument.kind](argument.name, given[argument.name])
             if value is not None:  # None: the library's default
                 options[argument.name] = value
-    if frame:
-        return _estimate_frame(x, options)
-    return _estimate_of(_core.estimate(samples, options), options, dates)
+    with _progress_for(progress) as hook:
+        if frame:
+            return _estimate_frame(x, options, hook)
+        values = _core.estimate(samples, options, hook)
+    return _estimate_of(values, options, dates)
 
 
 def _estimate_of(values, options, dates, series=None, stacklevel=3):
@@ -406,10 +414,69 @@ def _refuse_time_value(name, value):
             "timestamp column then holds the index value of each window's last sample")
 
 
-estimate.__doc__ = _with_entries(estimate.__doc__, "parameters", ARGUMENTS, _argument_kind)
+estimate.__doc__ = _with_entries(estimate.__doc__, "parameters", ARGUMENTS + HOST_ARGUMENTS, _argument_kind)
 
 
-def _estimate_frame(frame, options):
+class _Progress:
+    """The progress bar of one call (tqdm's, which draws a notebook's widget where there is one):
+    opened once the call has run FIRST_LOOK seconds and looks like taking SHOW_AFTER seconds in
+    all, moved as the windows are done, and cleared when the call ends. The core calls it with the
+    windows done and the windows of the call."""
+
+    FIRST_LOOK = 0.5
+    SHOW_AFTER = 2.0
+
+    def __init__(self, bar_class):
+        self._bar_class = bar_class
+        self._started = time.monotonic()
+        self._bar = None
+
+    def __call__(self, done: int, total: int):
+        if self._bar is None:
+            elapsed = time.monotonic() - self._started
+            if done >= total or elapsed < self.FIRST_LOOK or (done and elapsed * total / done < self.SHOW_AFTER):
+                return
+            self._bar = self._bar_class(total=total, initial=done, unit="window", desc="estimate", leave=False,
+                                        file=sys.stderr)
+        self._bar.update(done - self._bar.n)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self._bar is not None:
+            self._bar.close()
+
+
+def _watching() -> bool:
+    """Whether a person watches this process: a notebook's kernel, or standard error a terminal."""
+    if "ipykernel" in sys.modules:
+        return True
+    try:
+        return sys.stderr is not None and sys.stderr.isatty()
+    except (AttributeError, ValueError):  # a replaced or closed stream
+        return False
+
+
+def _progress_for(progress):
+    """The progress hook of a call: a _Progress where progress is True, or None and a person is
+    watching (and tqdm is there: Debian's python3-tqdm), else no hook."""
+    if progress is not None and not isinstance(progress, (bool, np.bool_)):
+        raise ArgumentTypeError(f"progress = {progress!r}: progress is True, False or None (a bar where a person "
+                                "is watching)")
+    if not (progress if progress is not None else _watching()):
+        return nullcontext(None)
+    try:
+        from tqdm.auto import tqdm
+    except ImportError:
+        if progress is None:
+            return nullcontext(None)
+        raise ModuleNotFoundError("progress=True draws its bar with tqdm, which is not installed (Debian's "
+                                  "python3-tqdm)", name="tqdm") from None
+    return _Progress(tqdm)
+
+
+def _estimate_frame(frame, options, progress):
     """The series of a DataFrame (each numeric column, in order), shared among the threads, one
     long DataFrame: a column `series` (the column's name), then each series' rows as its own
     call's to_frame() gives them. frame.attrs["filled"] and ["dropped"]: the indices by series."""
@@ -425,7 +492,7 @@ def _estimate_frame(frame, options):
         kinds = ", ".join(sorted({str(t) for t in frame.dtypes})) or "no columns"
         raise ArgumentTypeError(f"x is a DataFrame of {kinds}: a frame of series holds numeric columns")
     dates = _dated_index(frame.iloc[:, 0])  # the frame's index, where it is dated
-    results = _core.estimate_many(series, [repr(n) for n in names], options)
+    results = _core.estimate_many(series, [repr(n) for n in names], options, progress)
     parts = []
     for name, values in zip(names, results):
         part = _estimate_of(values, options, dates, series=name, stacklevel=4).to_frame()

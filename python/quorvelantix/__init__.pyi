@@ -14,7 +14,7 @@ from . import layout as layout
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
            "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
-           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "__version__"]
+           "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "HOST_ARGUMENTS", "__version__"]
 
 _Path = Union[str, PathLike[str]]
 _Whole = Union[SupportsIndex, float]
@@ -49,6 +49,13 @@ class HostColumn(NamedTuple):
 
 COLUMNS: tuple[Column, ...]
 HOST_COLUMNS: tuple[HostColumn, ...]
+
+class HostArgument(NamedTuple):
+    name: str
+    default: str
+    doc: str
+
+HOST_ARGUMENTS: tuple[HostArgument, ...]
 ATTRIBUTES: tuple[Attribute, ...]
 ARGUMENTS: tuple[Argument, ...]
 
@@ -95,13 +102,13 @@ def estimate(x: pd.DataFrame, window: _Whole, shift: _Whole = 1,
              t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
              gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse", threads: _Whole = 0,
              levels: Optional[tuple[_Whole, _Whole]] = None,
-             boundary: Literal["wrap", "exclude"] = "wrap") -> pd.DataFrame: ...
+             boundary: Literal["wrap", "exclude"] = "wrap", progress: Optional[bool] = None) -> pd.DataFrame: ...
 @overload
 def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat], memoryview, pd.Series], window: _Whole, shift: _Whole = 1,
              t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
              gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse", threads: _Whole = 0,
              levels: Optional[tuple[_Whole, _Whole]] = None,
-             boundary: Literal["wrap", "exclude"] = "wrap") -> Estimate: ...
+             boundary: Literal["wrap", "exclude"] = "wrap", progress: Optional[bool] = None) -> Estimate: ...
 
 @dataclass(frozen=True)
 class SeriesFile:

@@ -59,7 +59,7 @@ qx_number <- function(value, name, call) {
 qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
                         gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
-                        boundary = c("wrap", "exclude"), time = NULL) {
+                        boundary = c("wrap", "exclude"), progress = interactive(), time = NULL) {
   call <- sys.call()
   for (name in c("t0", "dt")) qx_not_a_time(get(name), name, call)
   arguments <- qx_schema()$arguments
@@ -84,8 +84,9 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
     time <- zoo::index(x)
     x <- zoo::coredata(x)
   }
+  hook <- qx_progress_hook(progress, environment(), call)
   dims <- dim(x)
-  if (length(dims) == 2L && (is.data.frame(x) || dims[2L] != 1L)) return(qx_estimate_many(x, options, call))
+  if (length(dims) == 2L && (is.data.frame(x) || dims[2L] != 1L)) return(qx_estimate_many(x, options, hook, call))
   if (length(dims) > 2L)
     qx_stop("argument", sprintf("x has %s: a series is one column of numbers, a frame of series a matrix, an mts or a data.frame",
                                 paste(dims, collapse = " x ")), call)
@@ -95,7 +96,7 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
                                 paste(class(x), collapse = "/")), call)
 
   qx_check_times(time, length(x), call)
-  r <- qx_checked(qx_na_named(qx_core_estimate(as.double(x), options), list(x)), call)
+  r <- qx_checked(qx_na_named(qx_core_estimate(as.double(x), options, hook), list(x)), call)
   for (text in r$warnings) qx_warning(text, call)
   frame <- list2DF(r$columns)  # the schema's columns, in its order
   for (name in names(r$matrices)) {  # the windows x levels attributes of the schema
@@ -115,6 +116,22 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
   attr(frame, "settings") <- options[names(options) != "threads"]  # what the rows depend on
   class(frame) <- c("qx_estimate", "data.frame")
   frame
+}
+
+# The progress hook of a call, NULL where progress is FALSE: cli's bar, which shows once the call
+# has run cli.progress_show_after seconds (2 by default) and ends with the frame `envir`, the
+# call's, leaving nothing on the screen.
+qx_progress_hook <- function(progress, envir, call) {
+  if (!is.logical(progress) || length(progress) != 1L || is.na(progress))
+    qx_stop("argument", sprintf("progress = %s: progress is TRUE or FALSE (a bar where a person is watching)",
+                                qx_shown(progress)), call)
+  if (!progress) return(NULL)
+  bar <- NULL
+  function(done, total) {
+    if (is.null(bar))
+      bar <<- cli::cli_progress_bar("estimate", total = total, clear = TRUE, .envir = envir)
+    cli::cli_progress_update(set = done, id = bar, .envir = envir)
+  }
 }
 
 # NULL (the library's default), or two whole numbers.
@@ -159,7 +176,7 @@ qx_check_times <- function(time, n, call) {
 # among the threads; one data frame, a column `series` (the column's name) and each series' rows
 # as its own call gives them. Attributes: level_log2_energy (rows bound), levels_used, settings,
 # and filled and dropped as lists by series.
-qx_estimate_many <- function(x, options, call) {
+qx_estimate_many <- function(x, options, hook, call) {
   if (inherits(x, "zoo")) x <- zoo::coredata(x)
   columns <- if (is.data.frame(x)) as.list(x) else lapply(seq_len(ncol(x)), function(j) x[, j])
   labels <- if (is.null(colnames(x))) paste0("V", seq_along(columns)) else colnames(x)
@@ -169,7 +186,7 @@ qx_estimate_many <- function(x, options, call) {
                                 class(x)[1L]), call)
   labels <- labels[numeric]
   series <- setNames(columns[numeric], labels)
-  results <- qx_checked(qx_na_named(qx_core_estimate_many(lapply(series, as.double), paste0("'", labels, "'"), options),
+  results <- qx_checked(qx_na_named(qx_core_estimate_many(lapply(series, as.double), paste0("'", labels, "'"), options, hook),
                                     series), call)
   frames <- Map(function(name, r) {
     for (text in r$warnings) qx_warning(text, call, sprintf("series '%s': ", name))

@@ -11,7 +11,7 @@ qx_estimate(x, window, shift = 1,
             t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
             dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1,
             order = 1, gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
-            boundary = c("wrap", "exclude"), time = NULL)
+            boundary = c("wrap", "exclude"), progress = interactive(), time = NULL)
 }
 \arguments{
   \item{x}{the series: a numeric (integer or double) vector, a univariate \code{ts} object, or a
@@ -44,6 +44,10 @@ qx_estimate(x, window, shift = 1,
     coefficients, every one over the samples; \code{"exclude"}: only those whose filter support
     lies within the window's samples, without wrapping round its end. A level left with fewer than
     2 is left out of the weighted fit, with a warning of class \code{qx_levels_warning}.}
+  \item{progress}{\code{TRUE} shows a progress bar (cli's) for a call that runs more than
+    about 2 s (the option \code{cli.progress_show_after}), cleared when the call ends; by default
+    in an interactive session, where a person is watching, and not in a script unless asked for.
+    It never changes the result.}
   \item{time}{for a numeric vector, its times: a \code{Date} or \code{POSIXct} vector (or
     numbers), one per sample, growing from sample to sample; they give the \code{timestamp}
     column. \code{t0} and \code{dt} stay numbers: a date there is an error that says to pass

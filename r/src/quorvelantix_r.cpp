@@ -137,6 +137,20 @@ api::EstimateOptions optionsOf(const Rcpp::List& options) {
     return o;
 }
 
+// progress: NULL, or an R function(done, total) called from this thread, R's, while the workers
+// run. It draws a bar and nothing more: an error in it is not the estimate's, and is left aside.
+void setProgress(api::EstimateOptions& o, SEXP progress) {
+    if (Rf_isNull(progress)) return;
+    o.progress = [progress](std::int64_t done, std::int64_t total) {
+        SEXP doneValue = PROTECT(Rf_ScalarReal(static_cast<double>(done)));
+        SEXP totalValue = PROTECT(Rf_ScalarReal(static_cast<double>(total)));
+        SEXP call = PROTECT(Rf_lang3(progress, doneValue, totalValue));
+        int failed = 0;
+        R_tryEvalSilent(call, R_GlobalEnv, &failed);
+        UNPROTECT(3);
+    };
+}
+
 std::vector<float> floats(const Rcpp::NumericVector& x) {
     std::vector<float> samples(static_cast<std::size_t>(x.size()));
     for (R_xlen_t i = 0; i < x.size(); ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(x[i]);
@@ -166,19 +180,22 @@ Rcpp::List resultList(const api::EstimateResult& r) {
 }  // namespace
 
 // [[Rcpp::export]]
-SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options) {
+SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options, SEXP progress) {
     return guarded([&]() -> SEXP {
-        const api::EstimateOptions o = optionsOf(options);
+        api::EstimateOptions o = optionsOf(options);
+        setProgress(o, progress);
         return resultList(api::estimate(floats(x), o));
     });
 }
 
 // Many series (a list of double vectors, names for the messages), each as its own estimate call,
-// shared among options$threads threads: a list of results.
+// shared among options$threads threads: a list of results. progress as for qx_core_estimate, over
+// the windows of all the series.
 // [[Rcpp::export]]
-SEXP qx_core_estimate_many(Rcpp::List xs, std::vector<std::string> names, Rcpp::List options) {
+SEXP qx_core_estimate_many(Rcpp::List xs, std::vector<std::string> names, Rcpp::List options, SEXP progress) {
     return guarded([&]() -> SEXP {
-        const api::EstimateOptions o = optionsOf(options);
+        api::EstimateOptions o = optionsOf(options);
+        setProgress(o, progress);
         std::vector<std::vector<float>> samples;
         for (R_xlen_t k = 0; k < xs.size(); ++k) samples.push_back(floats(Rcpp::NumericVector(xs[k])));
         const std::vector<std::span<const float>> series(samples.begin(), samples.end());
@@ -243,7 +260,12 @@ SEXP qx_core_schema() {
                 Rcpp::Named("default") = textOf(arguments, [](const api::Argument& a) { return a.defaultValue; }),
                 Rcpp::Named("doc") = textOf(arguments, doc)),
             Rcpp::Named("host_columns") = Rcpp::List::create(Rcpp::Named("name") = textOf(api::hostColumns(), name),
-                                                             Rcpp::Named("doc") = textOf(api::hostColumns(), doc)));
+                                                             Rcpp::Named("doc") = textOf(api::hostColumns(), doc)),
+            Rcpp::Named("host_arguments") = Rcpp::List::create(
+                Rcpp::Named("name") = textOf(api::hostArguments(), name),
+                Rcpp::Named("default") =
+                    textOf(api::hostArguments(), [](const api::HostArgument& a) { return a.defaultValue; }),
+                Rcpp::Named("doc") = textOf(api::hostArguments(), doc)));
     });
 }
 

@@ -72,7 +72,10 @@ def test_stubs_agree_with_the_module():
     stub_defaults = dict(zip([a.arg for a in stub.args.args][-len(stub.args.defaults):],
                              [ast.literal_eval(d) for d in stub.args.defaults]))
     parameters = inspect.signature(qx.estimate).parameters
-    assert list(parameters) == [a.arg for a in stub.args.args] == [a.name for a in qx.ARGUMENTS]
+    assert list(parameters) == [a.arg for a in stub.args.args] == [a.name for a in qx.ARGUMENTS + qx.HOST_ARGUMENTS]
+    for a in qx.HOST_ARGUMENTS:  # the host's own: None, where a person is watching
+        assert parameters[a.name].default is None and stub_defaults[a.name] is None, a.name
+        assert re.search(rf"^    {a.name} : bool or None, default None \({a.default}\)", qx.estimate.__doc__, re.M)
     for a in qx.ARGUMENTS:
         default = parameters[a.name].default
         if not a.default:

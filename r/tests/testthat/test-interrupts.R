@@ -34,12 +34,9 @@ lines_when <- function(path, count, patience = 60) {
 
 test_that("an interrupt ends a long call within a second, and the next call works", {
   skip_on_os("windows")
-  dir <- tempfile()
-  dir.create(dir)
-  on.exit(unlink(dir, recursive = TRUE))
-  script <- file.path(dir, "child.R")
-  writeLines(child_script, script)
-  log <- file.path(dir, "log")
+  files <- child_files(child_script)
+  script <- files$script
+  log <- files$log
   system2(file.path(R.home("bin"), "Rscript"), c(script, log), wait = FALSE, stdout = FALSE, stderr = FALSE)
   lines <- lines_when(log, 2)
   expect_false(is.null(lines))

@@ -27,13 +27,14 @@ test_that("qx_estimate gives the schema's columns, types and attributes", {
 test_that("the help page of qx_estimate names every column, attribute and argument", {
   expect_setequal(rd_items("qx_estimate.Rd", "\\value"),
                   c(schema$columns$name, schema$attributes$name, schema$host_columns$name, "settings"))
-  expect_identical(rd_items("qx_estimate.Rd", "\\arguments"), c(schema$arguments$name, "time"))
+  expect_identical(rd_items("qx_estimate.Rd", "\\arguments"), c(schema$arguments$name, schema$host_arguments$name, "time"))
 })
 
 test_that("the arguments of qx_estimate are the schema's, with its defaults", {
   f <- formals(qx_estimate)
   # and time, R's own: the times of a plain vector (a pandas Series carries them in its index)
-  expect_identical(names(f), c(schema$arguments$name, "time"))
+  expect_identical(names(f), c(schema$arguments$name, schema$host_arguments$name, "time"))
+  expect_identical(deparse(f$progress), "interactive()")  # where a person is watching
   f <- f[schema$arguments$name]
   for (k in seq_along(f)) {
     expected <- schema$arguments$default[k]
