@@ -399,12 +399,16 @@ class Table(unittest.TestCase):
             self.assertIn(shown, flat)
         self.assertIn("the first line holds values (default: found)", flat)
 
-    def test_a_column_without_values_and_gaps_dropped_is_refused(self):
-        code, out, err, out_dir = self.table("empty.csv", b"x,y\nNA,1\n-,2\n", "--column", "x", "--gaps", "drop")
-        self.assertEqual(code, REFUSED, out)
-        self.assertNotIn("Traceback", err)
-        self.assertIn("column 'x': expected numbers, found no value", err)
-        self.assertFalse(os.path.exists(out_dir))
+    def test_a_column_without_values_is_refused_by_every_gap_rule(self):
+        # Under --gaps split too, which would otherwise write prepare.json alone, no series, and exit 0.
+        for rule in ("drop", "split", "interpolate"):
+            with self.subTest(rule):
+                code, out, err, out_dir = self.table(f"empty-{rule}.csv", b"x,y\nNA,1\n-,2\n", "--column", "x",
+                                                     "--gaps", rule)
+                self.assertEqual(code, REFUSED, out)
+                self.assertNotIn("Traceback", err)
+                self.assertIn("column 'x': expected numbers, found no value", err)
+                self.assertFalse(os.path.exists(out_dir))
 
     def test_time_origin_and_precision_warning(self):
         text = ("jd,x\n" + "".join(f"{2437666 + k},{k % 11}\n" for k in range(100))).encode()
