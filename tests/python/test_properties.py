@@ -87,7 +87,7 @@ def test_rows_are_the_program_result_file(tmp_path_factory, x, window, shift, or
 # without a value, signs and exponents of every kind, CR, lines longer than its first 64 KiB),
 # and at most one that may stop it (NUL, byte 26, a byte order mark, garbage, any bytes).
 NUMBER_STYLES = {"g": "{:.9g}", "E": "{:.6E}", "f": "{:+.3f}", "D": "{:.5e}"}
-digits = st.text("0123456789", min_size=1, max_size=4)
+digits = st.lists(st.sampled_from("0123456789"), min_size=1, max_size=4).map("".join)
 free_numbers = st.builds(
     lambda sign, mantissa, exponent: (sign + mantissa + exponent).encode(), st.sampled_from(["", "+", "-"]),
     st.one_of(digits, st.builds("{}.{}".format, digits, st.just("") | digits), digits.map(".{}".format)),
