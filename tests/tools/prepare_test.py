@@ -399,12 +399,43 @@ class Table(unittest.TestCase):
             self.assertIn(shown, flat)
         self.assertIn("the first line holds values (default: found)", flat)
 
-    def test_a_column_without_values_and_gaps_dropped_is_refused(self):
-        code, out, err, out_dir = self.table("empty.csv", b"x,y\nNA,1\n-,2\n", "--column", "x", "--gaps", "drop")
-        self.assertEqual(code, REFUSED, out)
-        self.assertNotIn("Traceback", err)
-        self.assertIn("column 'x': expected numbers, found no value", err)
-        self.assertFalse(os.path.exists(out_dir))
+    def test_a_column_without_values_is_refused_by_every_gap_rule(self):
+        # Under --gaps split too, which would otherwise write prepare.json alone, no series, and exit 0.
+        for rule in ("drop", "split", "interpolate"):
+            with self.subTest(rule):
+                code, out, err, out_dir = self.table(f"empty-{rule}.csv", b"x,y\nNA,1\n-,2\n", "--column", "x",
+                                                     "--gaps", rule)
+                self.assertEqual(code, REFUSED, out)
+                self.assertNotIn("Traceback", err)
+                self.assertIn("column 'x': expected numbers, found no value", err)
+                self.assertFalse(os.path.exists(out_dir))
+
+    def test_interpolation_between_long_or_large_numbers(self):
+        """The line between the values around a gap to its three more decimals, whatever the size
+        or length of the numbers (decimal's 28 digits used to fail on them); a value that would
+        take more than 1000 digits is refused."""
+        long = "0.1234567890123456789012345678901"
+        cases = [  # the column, and the texts written or a part of the refusal
+            ("large", ["1e30", "NA", "1"], ["1e30", "500000000000000000000000000000.5", "1"]),
+            ("long", [long, "NA", "NA", "NA", "1"],
+             [long, "0.342592591759259259175925925917575", "0.56172839450617283945061728394505",
+              "0.780864197253086419725308641972525", "1"]),
+            ("beyond 1000 digits", ["1e-9999999", "NA", "1"],
+             "line 3, column 'x': cannot interpolate between '1e-9999999' and '1': the value would take more than "
+             "1000 digits; give --gaps split or --gaps drop"),
+        ]
+        for what, column, expected in cases:
+            with self.subTest(what):
+                text = ("x\n" + "".join(v + "\n" for v in column)).encode()
+                code, out, err, out_dir = self.table(f"{what}.csv", text, "--header", "--column", "x",
+                                                     "--gaps", "interpolate")
+                self.assertNotIn("Traceback", err)
+                if isinstance(expected, str):
+                    self.assertEqual(code, REFUSED)
+                    self.assertIn(expected, err)
+                    continue
+                self.assertEqual(code, WRITTEN_WITH_PROBLEMS, err)  # shorter than the window
+                self.assertEqual(self.read(os.path.join(out_dir, "x.txt")).decode().split(), expected)
 
     def test_time_origin_and_precision_warning(self):
         text = ("jd,x\n" + "".join(f"{2437666 + k},{k % 11}\n" for k in range(100))).encode()
@@ -444,6 +475,15 @@ class Table(unittest.TestCase):
             ("window below the program's", good, ["--column", "x", "--window", str(core.WINDOW_MIN - 1)], REFUSED),
             ("order above the program's", good, ["--column", "x", "--order", str(core.ORDER_MAX + 1)], REFUSED),
             ("not a number", good, ["--column", "x", "--window", "many"], USAGE),
+            # Numbers the table's rules take, once tracebacks: a D exponent, an exponent beyond decimal's
+            # default range (a step the program cannot read: written, and check says so).
+            ("--tstep with a D exponent", good, ["--column", "x", "--tstep", "1D1"], WRITTEN),
+            ("--time-origin with a D exponent", good, ["--column", "x", "--time", "t", "--time-origin", "1D1"],
+             WRITTEN),
+            ("--time-origin not a number", good, ["--column", "x", "--time", "t", "--time-origin", "abc"], REFUSED),
+            ("--tstep beyond any float", good, ["--column", "x", "--tstep", "1e1000000"], WRITTEN_WITH_PROBLEMS),
+            ("a time beyond decimal's range", good.replace(b"\n99,", b"\n1e1000000,"), ["--column", "x", "--time", "t"],
+             WRITTEN),
         ]
         for what, text, options, status in cases:
             with self.subTest(what):
