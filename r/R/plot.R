@@ -16,7 +16,7 @@ qx_plot_rows <- function(x, main = NULL, ...) {
   shown <- function(v) ifelse(is.finite(v), v, NA_real_)
   at <- if (is.null(x$timestamp)) x$time else x$timestamp
   segment <- if (is.null(x$segment)) rep(1, nrow(x)) else x$segment
-  old <- par(mfrow = c(3L, 1L), mar = c(2.5, 4.5, 1.5, 1), oma = c(2.5, 0, if (is.null(main)) 0 else 2, 0))
+  old <- par(mfrow = c(3L, 1L), mar = c(2.5, 4.5, 1.5, 5.5), oma = c(2.5, 0, if (is.null(main)) 0 else 2, 0))
   on.exit(par(old))
   shade <- function() {
     gap <- which(!finite)
@@ -31,8 +31,11 @@ qx_plot_rows <- function(x, main = NULL, ...) {
     shade()
     if (!is.null(band)) qx_band(as.numeric(at), band[[1L]], band[[2L]])
     abline(h = references, lty = 3L, col = grey(0.45))
-    text(par("usr")[2L], references, sprintf("%s (%s)", qx_references$meaning, names(references)), adj = c(1, -0.3),
-         cex = 0.7, col = grey(0.35))
+    usr <- par("usr")  # the labels in the right margin, where the data never cover them
+    shown_here <- references >= usr[3L] & references <= usr[4L]
+    text(usr[2L] + 0.01 * diff(usr[1:2]), references[shown_here],
+         sprintf("%s\n(%s)", qx_references$meaning, names(references))[shown_here], adj = c(0, 0.5),
+         cex = 0.7, col = grey(0.35), xpd = NA)
     for (s in unique(segment)) {  # one line per segment: none across a gap between segments
       rows <- segment == s
       lines(at[rows], shown(y[rows]))

@@ -308,7 +308,8 @@ class DatedFigures(unittest.TestCase):
         out = tempfile.mkdtemp(dir=self.work)
         status, stdout, err = plot("--format", "svg,png", "-o", out, self.result(self.folders["business"]))
         self.assertEqual(status, 0, err)
-        texts = "".join(self.svg_texts(os.path.join(out, "Quorvelantix_x.txt.svg")))
+        # the texts with their line breaks as spaces (the reference lines' labels take two lines)
+        texts = " ".join(" ".join(self.svg_texts(os.path.join(out, "Quorvelantix_x.txt.svg"))).split())
         for expected in ("x.txt (business.csv): 15 windows; window 64, shift 16, trend order 1",
                          "dates of column 'when' of business.csv, at each window's last sample",
                          "Apr", "1999", "white noise (β = 0)", "1/f noise (β = 1)", "random walk (β = 2)",
