@@ -476,12 +476,16 @@ class Table(unittest.TestCase):
             ("order above the program's", good, ["--column", "x", "--order", str(core.ORDER_MAX + 1)], REFUSED),
             ("not a number", good, ["--column", "x", "--window", "many"], USAGE),
             # Numbers the table's rules take, once tracebacks: a D exponent, an exponent beyond decimal's
-            # default range (a step the program cannot read: written, and check says so).
+            # default range; a step or origin that no 32-bit float holds is refused.
             ("--tstep with a D exponent", good, ["--column", "x", "--tstep", "1D1"], WRITTEN),
             ("--time-origin with a D exponent", good, ["--column", "x", "--time", "t", "--time-origin", "1D1"],
              WRITTEN),
             ("--time-origin not a number", good, ["--column", "x", "--time", "t", "--time-origin", "abc"], REFUSED),
-            ("--tstep beyond any float", good, ["--column", "x", "--tstep", "1e1000000"], WRITTEN_WITH_PROBLEMS),
+            ("--tstep beyond any float", good, ["--column", "x", "--tstep", "1e1000000"], REFUSED),
+            ("--tstep beyond a 32-bit float", good, ["--column", "x", "--tstep", "3.5e38"], REFUSED),
+            ("--tstep zero as a 32-bit float", good, ["--column", "x", "--tstep", "1e-46"], REFUSED),
+            ("--time-origin beyond a 32-bit float", good, ["--column", "x", "--time", "t", "--time-origin=-1e39"],
+             REFUSED),
             ("a time beyond decimal's range", good.replace(b"\n99,", b"\n1e1000000,"), ["--column", "x", "--time", "t"],
              WRITTEN),
         ]
