@@ -631,7 +631,8 @@ class SeriesFile:
         Lines in the file.
     no_value_samples, no_value_lines : numpy.ndarray of int64
         Samples (from 0) whose line gave no value (a lone comma or slash), and those lines (from
-        1): the program keeps the window position's earlier value there.
+        1): the program keeps there what its window held at that place, the sample one shift
+        earlier, or 0 in the first window.
     """
 
     path: str
