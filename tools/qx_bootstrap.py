@@ -20,9 +20,9 @@ stops a second re-run), and returns when it cannot.
 """
 
 import importlib
-import importlib.util
 import os
 import sys
+import types
 
 ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
 BUILD_PYTHON = os.path.join(ROOT, "build", "python")
@@ -90,11 +90,17 @@ def load_source(name):
     """python/quorvelantix/NAME.py of this source tree, imported on its own as qx_NAME (the files
     of the package that need the standard library only)."""
     module = sys.modules.get(f"qx_{name}")
-    if module is None:
-        spec = importlib.util.spec_from_file_location(f"qx_{name}", os.path.join(PACKAGE_SOURCE, f"{name}.py"))
-        module = importlib.util.module_from_spec(spec)
-        sys.modules[f"qx_{name}"] = module
-        spec.loader.exec_module(module)
+    return module or load_file(f"qx_{name}", os.path.join(PACKAGE_SOURCE, f"{name}.py"))
+
+
+def load_file(name, path):
+    """The Python source at path (a tool's, without .py, too) run as a new module called name,
+    entered in sys.modules before it runs (as an import does, for its dataclasses)."""
+    module = types.ModuleType(name)
+    module.__file__ = path
+    sys.modules[name] = module
+    with open(path, encoding="utf-8") as f:
+        exec(compile(f.read(), path, "exec"), module.__dict__)
     return module
 
 

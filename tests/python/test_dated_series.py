@@ -5,8 +5,6 @@ times of a prepared folder, and the console route (tools/prepare, the program, t
 puts each window's last sample at the same time as estimate on the dated Series."""
 
 import datetime
-import importlib.machinery
-import importlib.util
 import os
 import subprocess
 import sys
@@ -96,10 +94,9 @@ def prepare_and_run(tmp_path, times, values, *options):
 
 
 def plot_results_tool():
-    loader = importlib.machinery.SourceFileLoader("plot_results", os.path.join(SOURCE, "tools", "plot-results"))
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("plot_results", loader))
-    loader.exec_module(module)
-    return module
+    sys.path.insert(0, os.path.join(SOURCE, "tools"))
+    import qx_bootstrap
+    return qx_bootstrap.load_file("plot_results", os.path.join(SOURCE, "tools", "plot-results"))
 
 
 @pytest.mark.parametrize("index,text", [

@@ -241,12 +241,9 @@ class Images(unittest.TestCase):
 
 def load_tool():
     """tools/plot-results as a module, for its reading of the table's times."""
-    import importlib.machinery
-    import importlib.util
-    loader = importlib.machinery.SourceFileLoader("plot_results", TOOL)
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("plot_results", loader))
-    loader.exec_module(module)
-    return module
+    sys.path.insert(0, os.path.dirname(TOOL))
+    import qx_bootstrap
+    return qx_bootstrap.load_file("plot_results", TOOL)
 
 
 class DatedFigures(unittest.TestCase):

@@ -679,10 +679,10 @@ class RulesComeFromTheModule(unittest.TestCase):
         native = shutil.copy(quorvelantix._core.__file__, self.work)
         with open(os.path.join(package, "_core.py"), "w") as f:
             f.write(f"""# The built core with other rules.
-import importlib.machinery, importlib.util
-_loader = importlib.machinery.ExtensionFileLoader("_core", {native!r})  # a name of its own: not this one
-_native = importlib.util.module_from_spec(importlib.util.spec_from_loader("_core", _loader))
-_loader.exec_module(_native)
+import sys
+sys.path.insert(0, {os.path.dirname(native)!r})  # the copy beside: a top-level _core, not this one
+import _core as _native
+del sys.path[0]
 globals().update({{k: v for k, v in vars(_native).items() if not k.startswith("__")}})
 WINDOW_MIN, ORDER_MAX = 48, 12
 def window_count(length, window, shift):
