@@ -8,7 +8,6 @@
 #include "api/estimate.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -61,10 +60,32 @@ std::pair<std::int32_t, std::int32_t> fitLevelsOf(const EstimateOptions& o, std:
     return {static_cast<std::int32_t>(o.levels.first), static_cast<std::int32_t>(o.levels.last)};
 }
 
+// What the program's coefficients give every window of a call alike: the count of each level
+// (every coefficient over the samples), the bias and variance of its log2 mean square, and the
+// standard error of the program's slope. Made once per worker, not per window.
+struct ProgramLevels {
+    std::vector<std::int32_t> counts;
+    std::vector<double> bias;
+    std::vector<double> variance;
+    double plainSe = 0.0;
+};
+
+ProgramLevels programLevels(const Estimator& e, const EstimateOptions& o) {
+    ProgramLevels p;
+    for (std::int32_t j = 1; j <= e.levelCount; ++j) {
+        const std::int32_t count = coefficientsOverSamples(static_cast<std::int32_t>(o.window), e.paddedLength, j);
+        p.counts.push_back(count);
+        p.bias.push_back(log2MeanSquareBias(count));
+        p.variance.push_back(log2MeanSquareVariance(count));
+    }
+    p.plainSe = plainSlopeStderr(p.counts);
+    return p;
+}
+
 // Row i's level counts, energies (under Boundary::Exclude, from the coefficients clear of the
 // window's ends in the transform the analysis left), bias and variance, and the weighted fit.
-void addTrust(const Estimator& e, const EstimateOptions& o, std::int32_t decompositionCode, std::size_t i,
-              EstimateResult& r) {
+void addTrust(const Estimator& e, const EstimateOptions& o, const ProgramLevels& program,
+              std::int32_t decompositionCode, std::size_t i, EstimateResult& r) {
     const auto N = static_cast<std::int32_t>(o.window);
     const std::int32_t n = e.paddedLength;
     const auto m = static_cast<std::size_t>(e.levelCount);
@@ -72,23 +93,25 @@ void addTrust(const Estimator& e, const EstimateOptions& o, std::int32_t decompo
     const std::span<float> energy(r.levelLog2Energy.data() + i * m, m);
     const std::span<const float> coefficients = e.analysisBuffer.span();
     const std::int32_t taps = wavelet::tapsOf(decompositionCode);
-    std::array<std::int32_t, 32> programCounts{};  // the program's slope takes every coefficient over the samples
     for (std::size_t k = 0; k < m; ++k) {
+        counts[k] = program.counts[k];
+        if (o.boundary == Boundary::Wrap) {
+            r.levelBias[i * m + k] = program.bias[k];
+            r.levelVariance[i * m + k] = program.variance[k];
+            continue;
+        }
         const auto j = static_cast<std::int32_t>(k + 1);
-        const std::int32_t overSamples = coefficientsOverSamples(N, n, j);
-        programCounts[k] = overSamples;
-        counts[k] = overSamples;
-        const bool enters = o.boundary == Boundary::Wrap || [&] {
-            const wavelet::DetailRange kept = wavelet::interiorDetails(taps, j, N, overSamples);
-            counts[k] = kept.count;
-            if (kept.count < kFewestCoefficients) return false;
+        const wavelet::DetailRange kept = wavelet::interiorDetails(taps, j, N, program.counts[k]);
+        counts[k] = kept.count;
+        const bool enters = kept.count >= kFewestCoefficients;
+        if (enters) {
             const auto q = static_cast<std::size_t>(n >> j);  // level j starts after the first q values
             energy[k] = log2MeanSquare(coefficients.subspan(q + static_cast<std::size_t>(kept.first),
                                                             static_cast<std::size_t>(kept.count)));
-            return true;
-        }();
+        } else {
+            energy[k] = std::numeric_limits<float>::quiet_NaN();
+        }
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        if (!enters) energy[k] = std::numeric_limits<float>::quiet_NaN();
         r.levelBias[i * m + k] = enters ? log2MeanSquareBias(counts[k]) : nan;
         r.levelVariance[i * m + k] = enters ? log2MeanSquareVariance(counts[k]) : nan;
     }
@@ -102,7 +125,7 @@ void addTrust(const Estimator& e, const EstimateOptions& o, std::int32_t decompo
     r.hurstCiHigh[i] = (r.spectralCiHigh[i] - 1.0) * 0.5;
     r.fitQ[i] = fit.fitQ;
     r.wlsLevels[i] = fit.levels;
-    r.spectralSe[i] = plainSlopeStderr(std::span(programCounts).first(m));
+    r.spectralSe[i] = program.plainSe;
 }
 
 // What the user is told of the levels Boundary::Exclude left out of the weighted fit.
@@ -130,8 +153,8 @@ struct Series {
 };
 
 void analyseRows(const Series& series, const EstimateOptions& o, const std::vector<Block>& blocks,
-                 std::int64_t firstRow, std::int64_t lastRow, Estimator& e, EstimateResult& r,
-                 const std::atomic<bool>& stop) {
+                 std::int64_t firstRow, std::int64_t lastRow, Estimator& e, const ProgramLevels& program,
+                 EstimateResult& r, const std::atomic<bool>& stop) {
     RunParameters params = runParameters(o);
     params.Tini = series.t0;
     const std::span<const float> samples = series.samples;
@@ -159,7 +182,7 @@ void analyseRows(const Series& series, const EstimateOptions& o, const std::vect
         const LevelFit fit = fitLevels(e.levelLogEnergy.span());
         r.slopeStderr[i] = fit.slopeStderr;
         r.r2[i] = fit.r2;
-        addTrust(e, o, w.decompositionCode, i, r);
+        addTrust(e, o, program, w.decompositionCode, i, r);
         r.segment[i] = block->segment + o.indexBase;
         r.firstSample[i] = given(first) + o.indexBase;
     }
@@ -365,9 +388,10 @@ EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) 
         try {
             Estimator e;
             setUpEstimator(runParameters(o), e);
+            const ProgramLevels program = programLevels(e, o);
             for (std::int64_t b = nextBatch++; b < batches && !stop; b = nextBatch++) {
                 const std::int64_t last = std::min(rows, (b + 1) * perBatch);
-                analyseRows(series, o, blocks, b * perBatch, last, e, r, stop);
+                analyseRows(series, o, blocks, b * perBatch, last, e, program, r, stop);
                 done += last - b * perBatch;
             }
         } catch (...) {
