@@ -9,6 +9,7 @@
 
 #include "driver/window_batches.h"
 #include "textio/host_mode.h"
+#include "textio/platform.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ WindowWorkers::WindowWorkers(const RunParameters& params, std::int32_t threads)
     const std::int64_t wantedWorkers = std::min<std::int64_t>(threads - 1, static_cast<std::int64_t>(obtained) - 1);
     std::int32_t launched = 0;
     try {
+        // Started with the ending signals held, the workers keep them blocked: a signal reaches
+        // only the main thread, which holds it back while it writes (platform.h).
+        const platform::EndingSignalsHeld held;
         threads_.reserve(static_cast<std::size_t>(wantedWorkers));
         for (; launched < wantedWorkers; ++launched) threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {

@@ -57,6 +57,9 @@ int fileWriteRecord(FileChannel& f, std::string_view record) {
         f.out.push_back('\r');
         f.out.push_back('\n');
         const std::uint64_t cut = at + f.out.size();
+        // The record and the cut behind it as one step for a signal: never the new first
+        // line followed by old content.
+        const platform::EndingSignalsHeld held;
         if (!platform::seekHandle(f.handle, at)) return diagnostic::kWriteError;
         if (fileFlush(f) != 0) return diagnostic::kWriteError;
         return platform::cutHandle(f.handle, cut) ? 0 : diagnostic::kWriteError;

@@ -1,9 +1,12 @@
 // Linux implementation of the platform layer: POSIX descriptors, no buffering here
-// (the text layer buffers). Interrupted calls are repeated; short writes are completed.
+// (the text layer buffers). Interrupted calls are repeated; short writes are completed; the
+// ending signals are held for each write.
 #include "textio/platform.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +50,31 @@ std::int32_t processorsAvailable() {
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
     return online > 0 ? static_cast<std::int32_t>(online) : 1;
 }
+
+namespace {
+
+// The thread's holds, and its mask from before the outermost one.
+thread_local int holds = 0;
+thread_local sigset_t maskBeforeHolds;
+
+}  // namespace
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    if (holds++ > 0) return;
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    (void)pthread_sigmask(SIG_BLOCK, &ending, &maskBeforeHolds);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    // A signal that came meanwhile is delivered here, before the call returns.
+    if (--holds == 0) (void)pthread_sigmask(SIG_SETMASK, &maskBeforeHolds, nullptr);
+}
+
+void letEndingSignalsWaitForWrites() {}
 
 void makeDirectory(std::string_view relativeName) {
     const std::string name(relativeName);
@@ -127,6 +155,7 @@ long long readHandle(int handle, char* buffer, std::size_t size) {
 }
 
 bool writeHandle(int handle, const char* data, std::size_t size) {
+    const EndingSignalsHeld held;
     while (size > 0) {
         const ssize_t put = ::write(handle, data, size);
         if (put < 0) {

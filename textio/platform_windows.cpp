@@ -217,7 +217,38 @@ long long readHandle(int handle, char* buffer, std::size_t size) {
     return -1;
 }
 
+namespace {
+
+// Taken by every hold (recursive: holds nest) and, for good, by the console control handler.
+CRITICAL_SECTION& writesLock() {
+    static CRITICAL_SECTION lock;
+    static const bool initialised = (InitializeCriticalSection(&lock), true);
+    (void)initialised;
+    return lock;
+}
+
+// Runs on a thread of its own that the system starts for the event. It waits for the write in
+// progress, keeps every other one from starting, and passes the event on: the default handler
+// ends the process with its usual status.
+BOOL WINAPI waitForWrites(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT)
+        EnterCriticalSection(&writesLock());
+    return FALSE;
+}
+
+}  // namespace
+
+EndingSignalsHeld::EndingSignalsHeld() { EnterCriticalSection(&writesLock()); }
+
+EndingSignalsHeld::~EndingSignalsHeld() { LeaveCriticalSection(&writesLock()); }
+
+void letEndingSignalsWaitForWrites() {
+    (void)writesLock();
+    (void)SetConsoleCtrlHandler(waitForWrites, TRUE);
+}
+
 bool writeHandle(int handle, const char* data, std::size_t size) {
+    const EndingSignalsHeld held;
     const HANDLE h = lookup(handle);
     while (size > 0) {
         DWORD put = 0;

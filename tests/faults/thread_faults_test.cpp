@@ -155,7 +155,9 @@ TEST_P(SignalInASeries, LeavesWholeRowsAndTheFinishedResult) {
     Sandbox box;
     box.writeFile("list", "a.dat\nbig.dat\n");
     box.writeFile("a.dat", e2e::sampleLines(300, 34));
-    box.writeFile("big.dat", e2e::sampleLines(8000, 35));
+    // 30,000 samples: 26 blocks of rows, so the run is far from its end when the signal comes,
+    // even on a loaded machine.
+    box.writeFile("big.dat", e2e::sampleLines(30000, 35));
     ChildOptions options;
     options.input = "64\n1\n0 1\n1\n";
     options.directory = box.root();
