@@ -4,7 +4,7 @@
 
 #include "api/series_reader.h"
 #include "api/text_layer_lock.h"
-#include "driver/dialogue.h"
+#include "estimator/dialogue.h"
 #include "textio/channels.h"
 #include "textio/diagnostic_numbers.h"
 #include "textio/files.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_parameters.h"
+#include "estimator/run_parameters.h"
 
 namespace api {
 

@@ -19,11 +19,12 @@
 #include "api/gap_rules.h"
 #include "api/schema.h"
 #include "api/worker_pool.h"
-#include "driver/estimator.h"
-#include "driver/thread_count.h"
-#include "driver/window_analysis.h"
-#include "driver/window_batches.h"
-#include "driver/window_estimate.h"
+#include "estimator/estimator.h"
+#include "estimator/result_row.h"
+#include "estimator/thread_count.h"
+#include "estimator/window_analysis.h"
+#include "estimator/window_batches.h"
+#include "estimator/window_estimate.h"
 #include "textio/host_mode.h"
 #include "wavelet/detail_support.h"
 
@@ -171,10 +172,11 @@ void analyseRows(const Series& series, const EstimateOptions& o, const std::vect
         const WindowAnalysis w = analyseWindow(e, params, samples.subspan(static_cast<std::size_t>(first), N));
 
         const auto i = static_cast<std::size_t>(row);
-        r.time[i] = timeMark(params.windowLength, static_cast<std::int32_t>(first), params.Tini, params.Tstep);
-        r.spectral[i] = w.spectralExponent;
-        r.hurst[i] = hurstExponent(w.spectralExponent);
-        r.moments[i] = w.vanishingMoments;
+        const ResultRow programRow = windowRow(params, static_cast<std::int32_t>(first), w);
+        r.time[i] = programRow.timeMark;
+        r.spectral[i] = programRow.spectralExponent;
+        r.hurst[i] = programRow.hurstExponent;
+        r.moments[i] = programRow.vanishingMoments;
         r.timeExact[i] = o.t0 + static_cast<double>(given(first + o.window - 1)) * o.dt;
         r.wavelet[i] = w.bestCode;
         r.waveletUsed[i] = w.decompositionCode;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "driver/run_parameters.h"
+#include "estimator/run_parameters.h"
 
 namespace api {
 

@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "driver/banner.h"
-#include "driver/dialogue.h"
-#include "driver/estimator.h"
-#include "driver/result_path.h"
-#include "driver/run_parameters.h"
+#include "estimator/dialogue.h"
+#include "estimator/estimator.h"
+#include "textio/result_path.h"
+#include "estimator/run_parameters.h"
 #include "driver/series_list.h"
 #include "driver/series_processing.h"
-#include "driver/thread_count.h"
+#include "estimator/thread_count.h"
 #include "driver/window_workers.h"
 #include "textio/channels.h"
 #include "textio/end_run.h"

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "driver/result_path.h"
+#include "textio/result_path.h"
 #include "textio/channels.h"
 #include "textio/files.h"
 #include "textio/formats.h"

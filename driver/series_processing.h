@@ -6,8 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "driver/estimator.h"
-#include "driver/run_parameters.h"
+#include "driver/window_loop.h"
+#include "estimator/estimator.h"
+#include "estimator/run_parameters.h"
 
 // workers: the run's window workers, or nullptr for none.
 void processSeries(std::span<char> entry, std::string_view workingDirectory, const RunParameters& params,

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/result_row.h"
+#include "estimator/result_row.h"
 
 void nextSample(float& sample);               // one free-format read into sample; failures end the run;
                                               // a line that gives no value leaves sample as it was

@@ -13,12 +13,13 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/estimator.h"
 #include "driver/series_services.h"
-#include "driver/window_analysis.h"
-#include "driver/window_batches.h"
-#include "driver/window_estimate.h"
+#include "driver/window_loop.h"
 #include "driver/window_workers.h"
+#include "estimator/estimator.h"
+#include "estimator/result_row.h"
+#include "estimator/window_analysis.h"
+#include "estimator/window_batches.h"
 #include "textio/channels.h"
 #include "textio/files.h"
 #include "textio/trace.h"
@@ -55,10 +56,9 @@ int readInPlace(float& sample) {
     return 0;
 }
 
+// The row of window k.
 ResultRow rowOf(const RunParameters& params, std::int32_t k, const WindowAnalysis& w) {
-    const std::int32_t sampleOffset = (k - 1) * params.windowShift;
-    return ResultRow{timeMark(params.windowLength, sampleOffset, params.Tini, params.Tstep), w.spectralExponent,
-                     hurstExponent(w.spectralExponent), w.vanishingMoments};
+    return windowRow(params, (k - 1) * params.windowShift, w);
 }
 
 // Windows 1 .. count with the workers (see the top of this file).
@@ -137,15 +137,9 @@ void runWindows(Estimator& e, const RunParameters& params, std::int32_t count, W
         runWindowsShared(e, params, count, *workers);
         return;
     }
-    const std::int32_t N = params.windowLength;
-    std::int32_t sampleOffset = 0;
     for (std::int32_t k = 1; k <= count; ++k) {
-        if (k > 1) sampleOffset += params.windowShift;
         fillWindow(e.windowBuffer.span(), params.windowShift, k == 1, std::span<float>{}, readInPlace);
         writeProgress(count - k + 1);
-
-        const WindowAnalysis w = analyseWindow(e, params);
-        writeResult(ResultRow{timeMark(N, sampleOffset, params.Tini, params.Tstep), w.spectralExponent,
-                              hurstExponent(w.spectralExponent), w.vanishingMoments});
+        writeResult(rowOf(params, k, analyseWindow(e, params)));
     }
 }

@@ -7,7 +7,7 @@
 #include <new>
 #include <system_error>
 
-#include "driver/window_batches.h"
+#include "estimator/window_batches.h"
 #include "textio/host_mode.h"
 #include "textio/platform.h"
 

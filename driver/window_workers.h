@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "driver/estimator.h"
-#include "driver/run_parameters.h"
-#include "driver/window_analysis.h"
+#include "estimator/estimator.h"
+#include "estimator/run_parameters.h"
+#include "estimator/window_analysis.h"
 
 struct WindowBatch {
     std::int32_t first = 0;     // window number of the batch's first window

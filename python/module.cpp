@@ -24,12 +24,8 @@
 #include "api/result_rows.h"
 #include "api/schema.h"
 #include "api/series_reader.h"
-#include "driver/result_path.h"
-#include "driver/run_parameters.h"
-#include "driver/window_estimate.h"
-#include "textio/diagnostic_numbers.h"
-#include "textio/formats.h"
-#include "textio/host_mode.h"
+#include "api/host.h"
+#include "api/program_rules.h"
 
 namespace py = pybind11;
 
@@ -261,10 +257,10 @@ void raiseFileError(const api::FileError& e) {
     int number = EIO;
     PyObject* kind = PyExc_OSError;
     switch (e.number()) {
-        case textio::diagnostic::kFileNotFound: number = ENOENT, kind = PyExc_FileNotFoundError; break;
-        case textio::diagnostic::kAccessDenied: number = EACCES, kind = PyExc_PermissionError; break;
-        case textio::diagnostic::kBadFileName: number = EINVAL; break;
-        case textio::diagnostic::kTooManyOpenFiles: number = EMFILE; break;
+        case api::diagnostic::kFileNotFound: number = ENOENT, kind = PyExc_FileNotFoundError; break;
+        case api::diagnostic::kAccessDenied: number = EACCES, kind = PyExc_PermissionError; break;
+        case api::diagnostic::kBadFileName: number = EINVAL; break;
+        case api::diagnostic::kTooManyOpenFiles: number = EMFILE; break;
         default: break;
     }
     // As open() raises it: str(error) is "[Errno N] <action>: <reason>: '<path>'".
@@ -276,14 +272,14 @@ void raiseFileError(const api::FileError& e) {
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "Compiled core of quorvelantix; use the functions of the quorvelantix package.";
-    textio::enableHostMode();
+    api::enableHostMode();
 
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const api::FileError& e) {
             raiseFileError(e);
-        } catch (const textio::RunEnded& e) {
+        } catch (const api::RunEnded& e) {
             PyErr_SetString(PyExc_RuntimeError, e.what());
         }
     });
@@ -311,23 +307,23 @@ PYBIND11_MODULE(_core, m) {
           "(current name, warning) for a value taken under an old name, else None.");
     m.attr("VERSION") = QX_VERSION;
     m.attr("INTERVAL_Z") = api::kIntervalZ;
-    m.attr("WINDOW_MIN") = kShortestWindow;
-    m.attr("WINDOW_MAX") = kLongestWindow;
-    m.attr("ORDER_MIN") = kLowestOrder;
-    m.attr("ORDER_MAX") = kHighestOrder;
+    m.attr("WINDOW_MIN") = api::kWindowMin;
+    m.attr("WINDOW_MAX") = api::kWindowMax;
+    m.attr("ORDER_MIN") = api::kOrderMin;
+    m.attr("ORDER_MAX") = api::kOrderMax;
     m.def("window_count", &api::windowCount, py::arg("length"), py::arg("window"), py::arg("shift"),
           "Windows that fit in a series of that length, as the program counts them.");
     m.def("time_mark",
           [](std::int32_t sample, double t0, double dt) {
-              return timeMark(sample, 0, static_cast<float>(t0), static_cast<float>(dt));
+              return api::timeMark(sample, static_cast<float>(t0), static_cast<float>(dt));
           },
           py::arg("sample"), py::arg("t0"), py::arg("dt"),
           "The program's time mark of a sample numbered from 1, on the float32 values of t0 and dt.");
-    m.def("list_entry_width", [] { return textio::kListEntryWidth; },
+    m.def("list_entry_width", [] { return api::kListEntryWidth; },
           "Characters of a list line that make its entry.");
-    // The result file's path, from its home in driver/, for the companion tools (tools/).
+    // The result file's path, from its one home, for the companion tools (tools/).
     m.def("result_path", [](const std::string& directory, const std::string& entry) {
-        return py::bytes(resultPath(directory, entry));
+        return py::bytes(api::resultPath(directory, entry));
     }, py::arg("directory"), py::arg("entry"),
           "The path of an entry's result file below a working directory (\"\": relative), as bytes.");
     m.def("kernel_paths", &api::kernelPathNames, "The kernel paths this processor runs.");

@@ -309,7 +309,7 @@ def check_answers(path: str, report: Report):
             "answers missing", f"{shown}: ends before {what} is answered (expected {expected}, on a line of its own): "
             "the program ends the run with diagnostic 24"))
         return
-    if a.window > core.WINDOW_MAX:  # no analysis buffer of a power of two at or above it (driver/estimator_setup)
+    if a.window > core.WINDOW_MAX:  # no analysis buffer of a power of two at or above it (estimator/estimator_setup)
         number = _line_at(data, a.at[max(k for k, q in enumerate(a.questions) if q == 1)])[0]
         report.problems.append(Problem(
             "window too long", f"{shown}, line {number}: window {a.window} is above {core.WINDOW_MAX}: the program "

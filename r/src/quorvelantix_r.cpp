@@ -26,8 +26,7 @@
 #include "api/result_rows.h"
 #include "api/schema.h"
 #include "api/series_reader.h"
-#include "textio/diagnostic_numbers.h"
-#include "textio/host_mode.h"
+#include "api/host.h"
 
 #if defined(__FAST_MATH__)
 #error "quorvelantix must not be compiled with -ffast-math: its rows are defined to the bit"
@@ -61,8 +60,8 @@ SEXP guarded(Work&& work) {
     } catch (const api::Interrupted& e) {
         return failure("interrupt", e.what());
     } catch (const api::FileError& e) {
-        return failure(e.number() == textio::diagnostic::kFileNotFound ? "missing_file" : "file", e.what());
-    } catch (const textio::RunEnded& e) {
+        return failure(e.number() == api::diagnostic::kFileNotFound ? "missing_file" : "file", e.what());
+    } catch (const api::RunEnded& e) {
         return failure("run", e.what());
     } catch (const std::bad_alloc&) {
         return failure("memory", "not enough memory for the estimate");
@@ -106,7 +105,7 @@ Rcpp::CharacterVector strings(const std::vector<std::string>& values) { return R
 // [[Rcpp::init]]
 void qx_init(DllInfo* dll) {
     static_cast<void>(dll);
-    textio::enableHostMode();
+    api::enableHostMode();
 }
 
 // options: the arguments of qx_estimate but the series, by name, checked on the R side: whole

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "driver/estimator.h"
-#include "driver/thread_count.h"
-#include "driver/window_analysis.h"
-#include "driver/window_batches.h"
+#include "estimator/estimator.h"
+#include "estimator/thread_count.h"
+#include "estimator/window_analysis.h"
+#include "estimator/window_batches.h"
 #include "driver/window_workers.h"
 
 namespace {

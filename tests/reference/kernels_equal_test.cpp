@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/estimator.h"
-#include "driver/run_parameters.h"
+#include "estimator/estimator.h"
+#include "estimator/run_parameters.h"
 #include "tests/reference/comparison.h"
 #include "tests/reference/literal_kernels.h"
 #include "trend/linear_trend.h"

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "driver/estimator.h"
-#include "driver/run_parameters.h"
-#include "driver/window_estimate.h"
+#include "estimator/estimator.h"
+#include "estimator/run_parameters.h"
+#include "estimator/window_estimate.h"
 #include "tests/reference/comparison.h"
 #include "tests/reference/literal_kernels.h"
 #include "trend/linear_trend.h"

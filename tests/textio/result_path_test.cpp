@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/result_path.h"
+#include "textio/result_path.h"
 
 namespace {
 

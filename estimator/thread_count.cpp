@@ -1,5 +1,5 @@
 // The thread count of the run (see thread_count.h).
-#include "driver/thread_count.h"
+#include "estimator/thread_count.h"
 
 #include <cstdlib>
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "driver/estimator.h"
-#include "driver/window_estimate.h"
+#include "estimator/estimator.h"
+#include "estimator/window_estimate.h"
 #include "numeric/one_based.h"
 #include "numeric/rounding.h"
 #include "textio/trace.h"

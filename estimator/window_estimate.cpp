@@ -1,7 +1,7 @@
 // Level energies and regression of one window (see window_estimate.h).
 // Index: level j occupies q+1 .. q+n(j) with q = n / 2^j; only these n(j) enter.
 // Precision: squares, sums, means, logarithms and the covariance in double; stores in float.
-#include "driver/window_estimate.h"
+#include "estimator/window_estimate.h"
 
 #include <bit>
 #include <cmath>

@@ -1,11 +1,11 @@
-// Moving-window estimation: run-wide set-up, window count, and the window loop.
+// Moving-window estimation: run-wide set-up and window count.
 // All arrays are obtained once per run by setUpEstimator and reused by every window
 // of every series; 1-based in the formulas, stored 0-based.
 #pragma once
 
 #include <cstdint>
 
-#include "driver/run_parameters.h"
+#include "estimator/run_parameters.h"
 #include "textio/memory.h"
 
 struct Estimator {
@@ -31,9 +31,3 @@ std::int32_t levelCountOf(std::int32_t windowLength);
 
 // Number of window positions for a series of sampleCount samples (<= 0: none).
 std::int32_t windowCount(const RunParameters& params, std::int32_t sampleCount);
-
-class WindowWorkers;
-
-// Runs windows 1..count over the open series (count >= 1), sharing them with the workers, if
-// any (nullptr: none).
-void runWindows(Estimator& estimator, const RunParameters& params, std::int32_t count, WindowWorkers* workers);

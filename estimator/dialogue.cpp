@@ -1,7 +1,7 @@
 // The dialogue: each answer is one free-format read (of the console, for the program) with an
 // error branch and no end branch, straight into the fields; a read that supplies no value leaves the
 // field as it was before the bounds are applied.
-#include "driver/dialogue.h"
+#include "estimator/dialogue.h"
 
 #include <cstdint>
 

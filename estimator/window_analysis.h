@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/estimator.h"
-#include "driver/run_parameters.h"
+#include "estimator/estimator.h"
+#include "estimator/run_parameters.h"
 
 struct WindowAnalysis {
     std::int32_t bestCode = 0;           // FORD's choice: 2, 4..20 or 108..120

@@ -1,10 +1,10 @@
 // One window from its samples to its slope (see window_analysis.h). Uses the run-wide
 // buffers of the Estimator and the calling thread's filter record; obtains nothing.
-#include "driver/window_analysis.h"
+#include "estimator/window_analysis.h"
 
 #include <algorithm>
 
-#include "driver/window_estimate.h"
+#include "estimator/window_estimate.h"
 #include "trend/linear_trend.h"
 #include "trend/orthogonal_trend.h"
 #include "wavelet/best_wavelet.h"

@@ -1,7 +1,7 @@
 // Result folder and result paths. The path is built in full from the working
 // directory as the platform reports it, whatever its length: two entries never share
 // a result file because of a cut. A path the system refuses fails at its open.
-#include "driver/result_path.h"
+#include "textio/result_path.h"
 
 #include "textio/platform.h"
 #include "textio/trace.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/estimator.h"
-#include "driver/window_estimate.h"
+#include "estimator/estimator.h"
+#include "estimator/window_estimate.h"
 #include "numeric/float_constants.h"
 
 namespace {

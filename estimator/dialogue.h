@@ -3,7 +3,7 @@
 // bounds without a message. The end of console input ends the run (diagnostic 24).
 #pragma once
 
-#include "driver/run_parameters.h"
+#include "estimator/run_parameters.h"
 
 // Where the answers are read and how a question is put: the program reads the console and
 // writes the question there; a check of an answers file ahead of a run reads that file on
