@@ -90,7 +90,6 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
   if (length(dims) > 2L)
     qx_stop("argument", sprintf("x has %s: a series is one column of numbers, a frame of series a matrix, an mts or a data.frame",
                                 paste(dims, collapse = " x ")), call)
-  if (inherits(x, "zoo") && is.numeric(x)) x <- as.vector(zoo::coredata(x))  # zoo's index is not read
   if (!is.numeric(x) || is.object(x) && !stats::is.ts(x))
     qx_stop("argument", sprintf("x is of class %s: a series is a numeric vector (integer or double; NA a gap), a ts or a zoo object",
                                 paste(class(x), collapse = "/")), call)
