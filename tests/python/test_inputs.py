@@ -83,7 +83,7 @@ def test_a_gap_is_refused_by_its_index_unless_split():
         qx.estimate(nullable("Float64", X.astype(np.float64)), 128)
 
 
-ACCEPTED = qx._SERIES_KINDS
+ACCEPTED = qx._series._SERIES_KINDS
 REFUSED = [
     ("bool", np.ones(300, bool), "x holds bool values"),
     ("complex", np.ones(300, complex), "x holds complex128 values"),

@@ -106,9 +106,9 @@ class FakeBar:
 ])
 def test_the_bar_opens_for_a_call_that_looks_long(monkeypatch, elapsed, done, total, opens):
     clock = [100.0]
-    monkeypatch.setattr(qx.time, "monotonic", lambda: clock[0])
+    monkeypatch.setattr(qx._progress.time, "monotonic", lambda: clock[0])
     FakeBar.opened = []
-    with qx._Progress(FakeBar) as hook:
+    with qx._progress._Progress(FakeBar) as hook:
         clock[0] += elapsed
         hook(done, total)
         if opens:
@@ -140,9 +140,9 @@ def test_the_hook_counts_every_window_of_the_call(gaps):
 
 def test_a_frame_shows_one_bar_and_a_bad_value_is_refused(monkeypatch):
     FakeBar.opened = []
-    monkeypatch.setattr(qx, "_watching", lambda: True)
-    monkeypatch.setattr(qx._Progress, "FIRST_LOOK", 0.0)
-    monkeypatch.setattr(qx._Progress, "SHOW_AFTER", 0.0)
+    monkeypatch.setattr(qx._progress, "_watching", lambda: True)
+    monkeypatch.setattr(qx._progress._Progress, "FIRST_LOOK", 0.0)
+    monkeypatch.setattr(qx._progress._Progress, "SHOW_AFTER", 0.0)
     monkeypatch.setitem(sys.modules, "tqdm.auto", type(sys)("tqdm.auto"))
     sys.modules["tqdm.auto"].tqdm = FakeBar
     frame = pd.DataFrame({"a": random_walk(1, 20_000), "b": random_walk(2, 20_000)})

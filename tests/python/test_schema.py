@@ -9,6 +9,7 @@ import os
 import re
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import quorvelantix as qx
@@ -28,6 +29,7 @@ def test_estimate_carries_the_schema():
     assert r.level_log2_energy.dtype == np.dtype(qx.ATTRIBUTES[0].dtype)
     assert r.level_log2_energy.shape == (len(r), r.levels_used)
     assert set(SCHEMA_NAMES) <= set(dir(r))
+    assert not [n for n in dir(r) if n.startswith("_") and not n.startswith("__")], "private names in dir()"
     # every entry is documented in the class's numpydoc Attributes section
     for name in SCHEMA_NAMES:
         assert re.search(rf"^    {name} : ", qx.Estimate.__doc__, re.M), name
@@ -43,6 +45,20 @@ def test_estimate_is_frozen():
     assert r.spectral is not None
     import pickle
     assert pickle.loads(pickle.dumps(r)).to_frame().equals(r.to_frame())
+
+
+def test_estimates_are_equal_by_value_to_the_bit():
+    import pickle
+    x = random_walk(3, 700)
+    x[300] = np.nan
+    r = qx.estimate(x, 128, 32, gaps="split", levels=(2, 3))
+    assert r == pickle.loads(pickle.dumps(r)) == qx.estimate(x, 128, 32, gaps="split", levels=(2, 3))
+    assert r != qx.estimate(x, 128, 32, gaps="split")  # other levels for the weighted fit
+    assert r != qx.estimate(x, 128, 16, gaps="split") and r != "rows"
+    dated = pd.Series(x, index=pd.date_range("2020-01-01", periods=len(x), freq="D"))
+    assert qx.estimate(dated, 128, 32, gaps="split") != qx.estimate(x, 128, 32, gaps="split")  # timestamps
+    with pytest.raises(TypeError):
+        hash(r)
 
 
 def _stub_classes():
@@ -85,7 +101,8 @@ def test_stubs_agree_with_the_module():
         else:
             expected = a.default if a.kind == "text" else float(a.default)
             assert default == expected == stub_defaults[a.name], a.name
-        assert re.search(rf"^    {a.name} : {a.kind}", qx.estimate.__doc__, re.M), a.name
+        kind = qx._schema._NUMPY_TYPES[a.kind]  # the schema's kind in numpy's docstring words
+        assert re.search(rf"^    {a.name} : {re.escape(kind)}", qx.estimate.__doc__, re.M), a.name
 
 
 def _docs_table():

@@ -1,0 +1,115 @@
+"""The program's rules at hand: how many windows a series gives, the time mark of a sample, and
+the instruction set of the kernels."""
+
+from . import _core
+
+
+def window_count(length: int, window: int, shift: int) -> int:
+    """The number of windows the program analyses in a series.
+
+    Parameters
+    ----------
+    length : int
+        Samples in the series.
+    window, shift : int
+        Samples per window and samples the window moves per step (shift at least 1).
+
+    Returns
+    -------
+    int
+        Windows that fit, 0 when the series is shorter than one window; the samples at the end
+        that do not fill another shift are not analysed.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.window_count(7980, 256, 16), qx.window_count(100, 256, 16)
+    (483, 0)
+    """
+    return _core.window_count(length, window, shift)
+
+
+def time_mark(sample: int, t0: float, dt: float) -> float:
+    """The time mark of a sample as the program computes it: t0 + (sample - 1) * dt on the
+    float32 values of t0 and dt, in double, rounded once to float32.
+
+    Parameters
+    ----------
+    sample : int
+        The sample's number, counted from 1 (a window's mark is that of its last sample).
+    t0, dt : float
+        The time mark of the first sample and the time step.
+
+    Returns
+    -------
+    float
+        A float32 value, held in a Python float.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.time_mark(256, -6000.0, 1.0)
+    -5745.0
+    >>> qx.time_mark(2, 2451545.0, 0.1)   # the float32 mark loses the step
+    2451545.0
+    """
+    return _core.time_mark(sample, t0, dt)
+
+
+def kernel_paths() -> list[str]:
+    """The kernel paths (instruction sets) this processor runs, narrowest first.
+
+    Returns
+    -------
+    list of str
+        Among "portable", "avx2" and "avx512"; "portable" always.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.kernel_paths()[0]
+    'portable'
+    """
+    return _core.kernel_paths()
+
+
+def kernel_path() -> str:
+    """The kernel path in use.
+
+    Returns
+    -------
+    str
+        One of ``kernel_paths()``.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.kernel_path() in qx.kernel_paths()
+    True
+    """
+    return _core.kernel_path()
+
+
+def select_kernel_path(name: str) -> None:
+    """Use the named kernel path; the results do not change. Call it while no estimate runs.
+
+    Parameters
+    ----------
+    name : str
+        "portable", "avx2" or "avx512", one this processor runs.
+
+    Raises
+    ------
+    ValueError
+        A path this processor does not run.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> before = qx.kernel_path()
+    >>> qx.select_kernel_path("portable")
+    >>> qx.kernel_path()
+    'portable'
+    >>> qx.select_kernel_path(before)
+    """
+    _core.select_kernel_path(name)
