@@ -234,13 +234,20 @@ std::int64_t windowsOf(std::span<const float> samples, const EstimateOptions& o)
     return windowCount(length, o.window, o.shift);
 }
 
-Gaps gapsNamed(const std::string& name) {
-    if (name == "refuse") return Gaps::Refuse;
-    if (name == "split") return Gaps::Split;
-    if (name == "interpolate") return Gaps::Interpolate;
-    if (name == "drop") return Gaps::Drop;
-    throw ArgumentError("gaps = '" + name + "': gaps is \"refuse\", \"split\", \"interpolate\" or \"drop\"");
+namespace {
+
+template <class Value, std::size_t N>
+Value valueNamed(const std::array<std::pair<std::string_view, Value>, N>& names, const char* argument,
+                 const std::string& name) {
+    for (const auto& [known, value] : names)
+        if (known == name) return value;
+    throw ArgumentError(std::string(argument).append(" = '").append(name).append("': ").append(argument)
+                            .append(" is ").append(choicesText(names)));
 }
+
+}  // namespace
+
+Gaps gapsNamed(const std::string& name) { return valueNamed(kGapsNames, "gaps", name); }
 
 void checkOptions(const EstimateOptions& o) {
     if (o.window < kShortestWindow)
@@ -268,11 +275,7 @@ void checkOptions(const EstimateOptions& o) {
                    " (the levels of a window of " + std::to_string(o.window) + ")");
 }
 
-Boundary boundaryNamed(const std::string& name) {
-    if (name == "wrap") return Boundary::Wrap;
-    if (name == "exclude") return Boundary::Exclude;
-    throw ArgumentError("boundary = '" + name + "': boundary is \"wrap\" or \"exclude\"");
-}
+Boundary boundaryNamed(const std::string& name) { return valueNamed(kBoundaryNames, "boundary", name); }
 
 std::vector<std::pair<std::int64_t, std::int64_t>> finiteRuns(std::span<const float> samples) {
     std::vector<std::pair<std::int64_t, std::int64_t>> runs;

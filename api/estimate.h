@@ -8,12 +8,15 @@
 // Several calls may run at once on different threads.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace api {
@@ -46,8 +49,12 @@ enum class Gaps {
     Drop,  // gaps left out (gap_rules.h)
 };
 
-// The hosts' name of a Gaps value, "refuse", "split", "interpolate" or "drop"; another name is an
-// ArgumentError (the hosts take the old name "error" through renamedValue, schema.h).
+// The hosts' names of the Gaps values, in the order the messages list them.
+inline constexpr std::array<std::pair<std::string_view, Gaps>, 4> kGapsNames{
+    {{"refuse", Gaps::Refuse}, {"split", Gaps::Split}, {"interpolate", Gaps::Interpolate}, {"drop", Gaps::Drop}}};
+
+// The Gaps value of a name of kGapsNames; another name is an ArgumentError (the hosts take the old
+// name "error" through renamedValue, schema.h).
 Gaps gapsNamed(const std::string& name);
 
 enum class Boundary {
@@ -55,8 +62,27 @@ enum class Boundary {
     Exclude,  // only those whose filter support lies within the window's samples (no wrap, no padding)
 };
 
-// The hosts' name of a Boundary value, "wrap" or "exclude"; another name is an ArgumentError.
+// The hosts' names of the Boundary values, in the order the messages list them.
+inline constexpr std::array<std::pair<std::string_view, Boundary>, 2> kBoundaryNames{
+    {{"wrap", Boundary::Wrap}, {"exclude", Boundary::Exclude}}};
+
+// The Boundary value of a name of kBoundaryNames; another name is an ArgumentError.
 Boundary boundaryNamed(const std::string& name);
+
+// The name of a value in such a table, and the names as a message lists them: "a", "b" or "c".
+template <class Value, std::size_t N>
+constexpr std::string_view nameOf(const std::array<std::pair<std::string_view, Value>, N>& names, Value value) {
+    for (const auto& [name, v] : names)
+        if (v == value) return name;
+    return {};
+}
+template <class Value, std::size_t N>
+std::string choicesText(const std::array<std::pair<std::string_view, Value>, N>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i)
+        text.append(i == 0 ? "" : i + 1 == N ? " or " : ", ").append("\"").append(names[i].first).append("\"");
+    return text;
+}
 
 // Levels first..last (1-based, inclusive) of the weighted fit; {0, 0}: every level.
 struct LevelRange {

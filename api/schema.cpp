@@ -118,39 +118,77 @@ std::span<const Column> columns() { return kColumns; }
 
 std::span<const Attribute> attributes() { return kAttributes; }
 
+namespace {
+
+constexpr bool kRequired = false;     // the argument has no default
+constexpr bool kFromOptions = true;   // its default is that of EstimateOptions{}
+
+// The text of a default: the value of the member in EstimateOptions{}, in the hosts' words.
+std::string defaultText(const OptionField& field) {
+    static const EstimateOptions defaults{};
+    return std::visit(
+        [](auto member) -> std::string {
+            const auto& value = defaults.*member;
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, std::int64_t>) return std::to_string(value);
+            else if constexpr (std::is_same_v<Value, double>) return valueText(value);
+            else if constexpr (std::is_same_v<Value, Gaps>) return std::string(nameOf(kGapsNames, value));
+            else if constexpr (std::is_same_v<Value, Boundary>) return std::string(nameOf(kBoundaryNames, value));
+            else if (value.first == 0 && value.last == 0) return "every level";
+            else return std::string("(").append(std::to_string(value.first)).append(", ")
+                                        .append(std::to_string(value.last)).append(")");
+        },
+        field);
+}
+
+struct ArgumentLine {
+    std::string name;
+    std::optional<OptionField> field;
+    bool hasDefault;
+    std::string doc;
+};
+
+}  // namespace
+
 const std::vector<Argument>& arguments() {
     using O = EstimateOptions;
-    static const std::vector<Argument> kArguments{
-        {"x", std::nullopt, "",
+    static const std::vector<ArgumentLine> kLines{
+        {"x", std::nullopt, kRequired,
          "the series: a 1-D sequence of numbers, taken as 32-bit floats as the program holds them; many series "
          "at once: a frame (pandas DataFrame; R matrix, mts or data.frame) whose numeric columns are each a "
          "series, giving one frame of rows with a column `series`"},
-        {"window", &O::window, "",
+        {"window", &O::window, kRequired,
          "samples per window, " + std::to_string(kShortestWindow) + " to " + std::to_string(kLongestWindow)},
-        {"shift", &O::shift, "1", "samples the window moves per step, 1 to window"},
-        {"t0", &O::t0, "0", "time mark of the first sample; the rows use its 32-bit float value, which is finite"},
-        {"dt", &O::dt, "1", "time between samples, above zero; the rows use its 32-bit float value, which is finite"},
-        {"order", &O::order, "1",
+        {"shift", &O::shift, kFromOptions, "samples the window moves per step, 1 to window"},
+        {"t0", &O::t0, kFromOptions, "time mark of the first sample; the rows use its 32-bit float value, which is finite"},
+        {"dt", &O::dt, kFromOptions, "time between samples, above zero; the rows use its 32-bit float value, which is finite"},
+        {"order", &O::order, kFromOptions,
          "order of the polynomial trend removed from each window, " + std::to_string(kLowestOrder) + " to " +
              std::to_string(kHighestOrder)},
-        {"gaps", &O::gaps, "refuse",
+        {"gaps", &O::gaps, kFromOptions,
          "\"refuse\": a non-finite sample is an error naming its index; \"split\": each run of finite samples is "
          "analysed on its own, rows in order, numbered by segment; \"interpolate\": each gap gets the value on the "
          "straight line between the values around it (a gap before the first value is an error, the gaps after "
          "the last end the series); \"drop\": the gaps are left out, with a warning where the time marks after "
          "one no longer hold; the indices filled or left out come with the result (\"error\", the old name of "
          "\"refuse\", is taken with a warning)"},
-        {"threads", &O::threads, "0",
+        {"threads", &O::threads, kFromOptions,
          "the windows (of a frame: the series) are shared among this many threads; 0, the processors the process "
          "may run on (QX_THREADS where it is set); the rows do not change"},
-        {"levels", &O::levels, "every level",
+        {"levels", &O::levels, kFromOptions,
          "(j1, j2): the levels of the weighted fit, 1 <= j1 < j2 <= levels_used; the program's own slope keeps "
          "every level"},
-        {"boundary", &O::boundary, "wrap",
+        {"boundary", &O::boundary, kFromOptions,
          "\"wrap\": the level statistics and the weighted fit take the program's coefficients, every one over "
          "the samples; \"exclude\": only those whose filter support lies within the window's samples, without "
          "wrapping round its end"},
     };
+    static const std::vector<Argument> kArguments = [] {
+        std::vector<Argument> all;
+        for (const ArgumentLine& line : kLines)
+            all.push_back({line.name, line.field, line.hasDefault ? defaultText(*line.field) : "", line.doc});
+        return all;
+    }();
     return kArguments;
 }
 
