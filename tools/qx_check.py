@@ -29,10 +29,9 @@ qx = qx_bootstrap.load()  # first: under another interpreter it runs the tool ag
 
 import numpy as np  # noqa: E402
 
-core = qx._core
 layout = qx.layout
 
-ENTRY_WIDTH = core.list_entry_width()  # the first characters of a list line, blanks around dropped
+ENTRY_WIDTH = qx.LIST_ENTRY_WIDTH  # the first characters of a list line, blanks around dropped
 END_MARK = layout.END_MARK
 TIME_FIELD = layout.FIELDS[0].last - layout.FIELDS[0].first  # the time mark's field in a result row
 
@@ -71,7 +70,7 @@ def entry_name(text: bytes) -> bytes:
 
 def result_path(name: bytes) -> bytes:
     """Where the program writes the result file of an entry, relative to the working directory."""
-    return core.result_path(b"", name)
+    return qx.result_path(b"", name)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -256,7 +255,7 @@ def _check_series(entry: Entry, shown: str, data: bytes, series):
 
 def _check_windows(entry: Entry, shown: str, answers: dict):
     n, window, shift = entry.samples, answers["window"], answers["shift"]
-    entry.windows = core.window_count(n, window, shift)
+    entry.windows = qx.window_count(n, window, shift)
     if entry.windows == 0:
         entry.left = n
         entry.problems.append(Problem(
@@ -265,7 +264,7 @@ def _check_windows(entry: Entry, shown: str, answers: dict):
         return
     last_sample = window + (entry.windows - 1) * shift  # the last window's last sample
     entry.left = n - last_sample
-    last = core.time_mark(last_sample, answers["tini"], answers["tstep"])
+    last = qx.time_mark(last_sample, answers["tini"], answers["tstep"])
     if field_loses(last):
         entry.problems.append(Problem(
             "time marks lose precision",
@@ -309,10 +308,10 @@ def check_answers(path: str, report: Report):
             "answers missing", f"{shown}: ends before {what} is answered (expected {expected}, on a line of its own): "
             "the program ends the run with diagnostic 24"))
         return
-    if a.window > core.WINDOW_MAX:  # no analysis buffer of a power of two at or above it (estimator/estimator_setup)
+    if a.window > qx.WINDOW_MAX:  # no analysis buffer of a power of two at or above it (estimator/estimator_setup)
         number = _line_at(data, a.at[max(k for k, q in enumerate(a.questions) if q == 1)])[0]
         report.problems.append(Problem(
-            "window too long", f"{shown}, line {number}: window {a.window} is above {core.WINDOW_MAX}: the program "
+            "window too long", f"{shown}, line {number}: window {a.window} is above {qx.WINDOW_MAX}: the program "
             "ends the run with diagnostic 179 after the dialogue, before any series"))
         return
     report.answers = {"path": path, "window": a.window, "shift": a.shift, "tini": a.t0, "tstep": a.dt,

@@ -33,7 +33,8 @@ from ._arguments import ArgumentTypeError
 from ._estimation import estimate
 from ._files import AnswersFile, SeriesFile, format_rows, read_answers, read_results, read_series
 from ._result import Estimate
-from ._rules import kernel_path, kernel_paths, select_kernel_path, time_mark, window_count
+from ._rules import (LIST_ENTRY_WIDTH, kernel_path, kernel_paths, result_path, select_kernel_path, time_mark,
+                     window_count)
 from ._schema import (ARGUMENTS, ATTRIBUTES, COLUMNS, HOST_ARGUMENTS, HOST_COLUMNS, ORDER_MAX, ORDER_MIN, WINDOW_MAX,
                       WINDOW_MIN, Argument, Attribute, Column, HostArgument, HostColumn)
 
@@ -43,7 +44,7 @@ from ._schema import (ARGUMENTS, ATTRIBUTES, COLUMNS, HOST_ARGUMENTS, HOST_COLUM
 # (_schema); this file hands their public names on.
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
-           "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
+           "window_count", "time_mark", "result_path", "LIST_ENTRY_WIDTH", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
            "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "HOST_ARGUMENTS", "__version__"]
 
 __version__: str = _core.VERSION

@@ -13,7 +13,7 @@ from . import layout as layout
 
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
-           "window_count", "time_mark", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
+           "window_count", "time_mark", "result_path", "LIST_ENTRY_WIDTH", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
            "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "HOST_ARGUMENTS", "__version__"]
 
 _Path = Union[str, PathLike[str]]
@@ -24,6 +24,7 @@ WINDOW_MIN: int
 WINDOW_MAX: int
 ORDER_MIN: int
 ORDER_MAX: int
+LIST_ENTRY_WIDTH: int
 
 class Column(NamedTuple):
     name: str
@@ -148,6 +149,7 @@ def format_rows(time: npt.ArrayLike, spectral: npt.ArrayLike, hurst: npt.ArrayLi
                 moments: npt.ArrayLike) -> str: ...
 def window_count(length: int, window: int, shift: int) -> int: ...
 def time_mark(sample: int, t0: float, dt: float) -> float: ...
+def result_path(directory: Union[str, bytes, PathLike[str]], entry: Union[str, bytes, PathLike[str]]) -> bytes: ...
 def kernel_paths() -> list[str]: ...
 def kernel_path() -> str: ...
 def select_kernel_path(name: str) -> None: ...

@@ -1,7 +1,38 @@
-"""The program's rules at hand: how many windows a series gives, the time mark of a sample, and
-the instruction set of the kernels."""
+"""The program's rules at hand: how many windows a series gives, the time mark of a sample, where
+an entry's result file goes, how much of a list line is its entry, and the instruction set of the
+kernels."""
+
+import os
 
 from . import _core
+
+# The characters of a list line that make its entry (the rest is never read).
+LIST_ENTRY_WIDTH: int = _core.list_entry_width()
+
+
+def result_path(directory, entry) -> bytes:
+    """The path of an entry's result file, as the program builds it.
+
+    Parameters
+    ----------
+    directory : str, bytes or os.PathLike
+        The working directory the program runs in; "" for the path relative to it.
+    entry : str, bytes or os.PathLike
+        The list entry, blanks around it dropped.
+
+    Returns
+    -------
+    bytes
+        directory, the separator, the result folder, the separator and the result file's name
+        (a name is bytes, as the program takes it).
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> qx.result_path("", "tree.txt"), qx.result_path("/data", "tree.txt")
+    (b'Quorvelantix/Quorvelantix_tree.txt.dat', b'/data/Quorvelantix/Quorvelantix_tree.txt.dat')
+    """
+    return _core.result_path(os.fsencode(directory), os.fsencode(entry))
 
 
 def window_count(length: int, window: int, shift: int) -> int:
