@@ -30,9 +30,9 @@ GENERATOR = \"$<TARGET_FILE_NAME:qx_fbm>\"
     install(FILES ${CMAKE_BINARY_DIR}/install/quorvelantix-${tool} DESTINATION ${CMAKE_INSTALL_BINDIR})
   endforeach()
 
-  # A tool's man page is made from its --help by help2man, with the sections --help does not
-  # have from man/TOOL.h2m. The tool runs under the name it is installed by, through a wrapper
-  # that gives argparse's "usage:" the capital help2man looks for.
+  # A tool's man page is made by help2man from its --help and its commands' (man/tool-help), with
+  # the sections --help does not have from man/TOOL.h2m. The tool runs under the name it is
+  # installed by.
   find_program(QX_HELP2MAN help2man)
   if(QX_HELP2MAN)
     set(QX_TOOL_PAGES)
@@ -40,15 +40,15 @@ GENERATOR = \"$<TARGET_FILE_NAME:qx_fbm>\"
       set(name quorvelantix-${tool})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tools/${tool} ${CMAKE_BINARY_DIR}/man/run/${name} SYMBOLIC)
       file(WRITE ${CMAKE_BINARY_DIR}/man/help/${name}
-           "#!/bin/bash\nset -o pipefail\nQX_PYTHON_DIR='${CMAKE_BINARY_DIR}/python' PYTHONDONTWRITEBYTECODE=1 '${Python_EXECUTABLE}' "
-           "'${CMAKE_BINARY_DIR}/man/run/${name}' \"$@\" | sed '1s/^usage:/Usage:/'\n")
+           "#!/bin/sh\nQX_PYTHON_DIR='${CMAKE_BINARY_DIR}/python' PYTHONDONTWRITEBYTECODE=1 exec "
+           "'${PROJECT_SOURCE_DIR}/man/tool-help' '${Python_EXECUTABLE}' '${CMAKE_BINARY_DIR}/man/run/${name}'\n")
       file(CHMOD ${CMAKE_BINARY_DIR}/man/help/${name} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
       add_custom_command(
         OUTPUT ${CMAKE_BINARY_DIR}/man/${name}.1
         COMMAND ${QX_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
                 --include=${PROJECT_SOURCE_DIR}/man/${tool}.h2m --output=${CMAKE_BINARY_DIR}/man/${name}.1
                 ${CMAKE_BINARY_DIR}/man/help/${name}
-        DEPENDS ${PROJECT_SOURCE_DIR}/tools/${tool} ${PROJECT_SOURCE_DIR}/man/${tool}.h2m
+        DEPENDS ${PROJECT_SOURCE_DIR}/tools/${tool} ${PROJECT_SOURCE_DIR}/man/${tool}.h2m ${PROJECT_SOURCE_DIR}/man/tool-help
                 ${PROJECT_SOURCE_DIR}/tools/qx_bootstrap.py qx_python $<TARGET_FILE:qx_python_core>
         VERBATIM)
       list(APPEND QX_TOOL_PAGES ${CMAKE_BINARY_DIR}/man/${name}.1)
@@ -80,3 +80,10 @@ python3 (<< ${Python_VERSION_MAJOR}.${QX_PYTHON_NEXT_MINOR}), python3-numpy, pyt
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-matplotlib, python3-tqdm")
 endif()
 include(CPack)
+
+# The R package's source tarball, the R artifact of the build, beside the Debian package:
+# <build>/quorvelantix_X.Y.Z.tar.gz (scripts/test-r makes it too). R CMD build runs over a copy
+# of the sources that scripts/build-r-package assembles, which also installs it into <build>/r-lib.
+add_custom_target(r_source_package
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-r-package ${CMAKE_BINARY_DIR}/r-lib ${CMAKE_BINARY_DIR}
+  USES_TERMINAL VERBATIM)
