@@ -8,6 +8,12 @@ the interpreter's own path (PYTHONPATH, an installed package); the build folder 
 repository, <repo>/build/python. Not found: it raises ModuleMissing, whose text says how to
 build it.
 
+Installed by `cmake --install` (or the Debian package), the tools lie in
+<prefix>/libexec/quorvelantix beside qx_installed.py, which the install writes: PROGRAM and
+GENERATOR are then the installed program and fBm generator, found relative to this file, the
+package is the one the interpreter finds, and there is no source tree or build folder to look in.
+In the source tree they are build/driver/quorvelantix and build/tools/fbm/qx_fbm.
+
 load_layout() gives the result file's layout (python/quorvelantix/layout.py: result folder and
 file names, the fields of a row, reading rows) and load_table_times() the table's times of a
 prepared folder (python/quorvelantix/tabletimes.py) from this source tree without the compiled
@@ -20,13 +26,27 @@ stops a second re-run), and returns when it cannot.
 """
 
 import importlib
+import importlib.machinery
 import os
 import sys
 import types
 
-ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
-BUILD_PYTHON = os.path.join(ROOT, "build", "python")
-PACKAGE_SOURCE = os.path.join(ROOT, "python", "quorvelantix")
+HERE = os.path.dirname(os.path.realpath(__file__))
+ROOT = os.path.dirname(HERE)
+try:
+    import qx_installed  # written by cmake --install beside this file
+except ImportError:
+    qx_installed = None
+if qx_installed:
+    BUILD_PYTHON = None
+    PACKAGE_SOURCE = None  # the installed package's folder, found when first needed
+    PROGRAM = os.path.normpath(os.path.join(HERE, qx_installed.PROGRAM))
+    GENERATOR = os.path.normpath(os.path.join(HERE, qx_installed.GENERATOR))
+else:
+    BUILD_PYTHON = os.path.join(ROOT, "build", "python")
+    PACKAGE_SOURCE = os.path.join(ROOT, "python", "quorvelantix")
+    PROGRAM = os.path.join(ROOT, "build", "driver", "quorvelantix")
+    GENERATOR = os.path.join(ROOT, "build", "tools", "fbm", "qx_fbm")
 ENVIRONMENT = "QX_PYTHON_DIR"
 DEBIAN_PYTHON = "/usr/bin/python3"
 NO_REEXEC = "QX_TOOLS_NO_REEXEC"
@@ -60,7 +80,7 @@ def _try_import():
 
 def load():
     """The quorvelantix package, imported from the first place that has it."""
-    places = [p for p in (os.environ.get(ENVIRONMENT), None, BUILD_PYTHON) if p != ""]
+    places = [p for p in (os.environ.get(ENVIRONMENT), None) if p != ""] + ([BUILD_PYTHON] if BUILD_PYTHON else [])
     tried = []
     error = None
     for place in places:
@@ -90,7 +110,22 @@ def load_source(name):
     """python/quorvelantix/NAME.py of this source tree, imported on its own as qx_NAME (the files
     of the package that need the standard library only)."""
     module = sys.modules.get(f"qx_{name}")
-    return module or load_file(f"qx_{name}", os.path.join(PACKAGE_SOURCE, f"{name}.py"))
+    return module or load_file(f"qx_{name}", os.path.join(PACKAGE_SOURCE or installed_package(), f"{name}.py"))
+
+
+def installed_package():
+    """The folder of the quorvelantix package the interpreter would import (QX_PYTHON_DIR first),
+    found without importing it. Not found: the tool runs again under Debian's python3 where that
+    is another interpreter, and otherwise ends with a message and exit status 2."""
+    places = [p for p in (os.environ.get(ENVIRONMENT),) if p] + sys.path
+    spec = importlib.machinery.PathFinder.find_spec("quorvelantix", places)
+    if spec is None or not spec.submodule_search_locations:
+        rerun_with_debian_python()
+        print(f"{os.path.basename(sys.argv[0])}: the quorvelantix Python package was not found by {sys.executable}; "
+              f"install it (pip install, or the quorvelantix Debian package), or set {ENVIRONMENT} to the folder "
+              "holding it", file=sys.stderr)
+        raise SystemExit(2)
+    return list(spec.submodule_search_locations)[0]
 
 
 def load_file(name, path):

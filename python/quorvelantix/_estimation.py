@@ -106,12 +106,8 @@ def _estimate_frame(frame, options, progress):
     call's to_frame() gives them. frame.attrs["filled"] and ["dropped"]: the indices by series."""
     import pandas as pd
 
-    names, series = [], []
-    for name in frame.columns:
-        column = frame[name]
-        if getattr(column.dtype, "kind", "O") in "iuf":
-            names.append(name)
-            series.append(_samples(column))
+    names = _numeric_columns(frame)
+    series = [_samples(frame[name]) for name in names]
     if not series:
         kinds = ", ".join(sorted({str(t) for t in frame.dtypes})) or "no columns"
         raise ArgumentTypeError(f"x is a DataFrame of {kinds}: a frame of series holds numeric columns")
@@ -127,3 +123,7 @@ def _estimate_frame(frame, options, progress):
     out.attrs["dropped"] = {name: values["dropped"] for name, values in zip(names, results)}
     return out
 
+
+def _numeric_columns(frame) -> list:
+    """The names of the columns of a frame that are series (numeric), in order."""
+    return [name for name in frame.columns if getattr(frame[name].dtype, "kind", "O") in "iuf"]
