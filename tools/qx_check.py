@@ -123,18 +123,20 @@ class Report:
 
     def summary(self):
         problems = self.all_problems()
-        samples = sum(e.samples or 0 for e in self.entries)
         if not problems:
-            windows = sum(e.windows or 0 for e in self.entries)
-            counted = f", {windows} windows" if self.answers else ""
-            return (f"check: nothing lost: {len(self.entries)} entr{'y' if len(self.entries) == 1 else 'ies'}, "
-                    f"{samples} samples{counted}")
+            return "check: nothing lost: " + counted_text(*self.counts())
         kinds = []
         for p in problems:
             if p.kind not in kinds:
                 kinds.append(p.kind)
         return (f"check: {len(problems)} problem{'' if len(problems) == 1 else 's'} ({', '.join(kinds)}): "
                 "data would be lost or changed silently")
+
+    def counts(self):
+        """(entries, samples, windows) of the folder; windows None without answers."""
+        samples = sum(e.samples or 0 for e in self.entries)
+        windows = sum(e.windows or 0 for e in self.entries) if self.answers else None
+        return len(self.entries), samples, windows
 
     def lines(self):
         out = [f"  {p.text}" for p in self.problems] + [f"  note: {n}" for n in self.notes]
@@ -153,6 +155,25 @@ class Report:
                 "entries": [{"line": e.line, "name": e.name, "path": e.path, "samples": e.samples,
                              "windows": e.windows, "left": e.left, "problems": problems(e.problems),
                              "notes": e.notes} for e in self.entries]}
+
+
+def counted_text(entries, samples, windows):
+    """'N entries, S samples, W windows' (no windows where they are None)."""
+    return (f"{entries} entr{'y' if entries == 1 else 'ies'}, {samples} samples"
+            + ("" if windows is None else f", {windows} windows"))
+
+
+def whole_summary(folders, reports):
+    """The last line of a check of several folders (the parts of a split): nothing lost in all of
+    them, with the counts of the whole, or which of them have problems."""
+    bad = [os.path.basename(os.path.normpath(f)) for f, r in zip(folders, reports) if not r.ok]
+    if bad:
+        return (f"check: {len(bad)} of {len(reports)} parts with problems ({', '.join(bad)}): data would be lost "
+                "or changed silently")
+    counts = [r.counts() for r in reports]
+    windows = None if any(c[2] is None for c in counts) else sum(c[2] for c in counts)
+    return f"check: nothing lost in {len(reports)} parts: " + counted_text(
+        sum(c[0] for c in counts), sum(c[1] for c in counts), windows)
 
 
 def _shown(data: bytes) -> str:

@@ -658,11 +658,19 @@ class DatedTables(unittest.TestCase):
         self.assertEqual([line for line in lines if line.endswith(":")],
                          [os.path.join(out_dir, "x.part1") + ":", os.path.join(out_dir, "x.part2") + ":"])
         self.assertIn("list, line 1: x.txt: 178 samples, 8 windows, 2 samples left at the end", lines)
-        # A problem in one part is the parent's too.
+        parts = [json.loads(prepare("check", os.path.join(out_dir, p), "--json")[1]) for p in ("x.part1", "x.part2")]
+        totals = [sum(e[key] for p in parts for e in p["entries"]) for key in ("samples", "windows")]
+        self.assertEqual(lines[-1], f"check: nothing lost in 2 parts: 2 entries, {totals[0]} samples, "
+                                    f"{totals[1]} windows")
+        # A problem in one part is the parent's too, and its last line says which part.
         write(os.path.join(out_dir, "x.part2", "list"), b"x.txt\nmissing.txt\n")
         code, out, err = prepare("check", out_dir, "--json")
         report = json.loads(out)
         self.assertEqual((code, report["ok"], [r["ok"] for r in report["folders"]]), (PROBLEMS, False, [True, False]))
+        self.assertEqual(report["summary"], "check: 1 of 2 parts with problems (x.part2): data would be lost or "
+                                            "changed silently")
+        code, out, err = prepare("check", out_dir)
+        self.assertEqual((code, out.splitlines()[-1]), (PROBLEMS, report["summary"]))
 
 
 class RulesComeFromTheModule(unittest.TestCase):
