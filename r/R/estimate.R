@@ -78,9 +78,11 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
                               "pair of whole numbers" = qx_pair(value, name, call))
   }
 
+  times_are <- "time"  # what the messages call the times
   if (inherits(x, "zoo")) {  # zoo and xts: the times are the index, the values its core data
     if (!is.null(time))
       qx_stop("argument", "time is given for a zoo or xts series, which carries its own times: leave out time", call)
+    times_are <- "the index of x"
     time <- zoo::index(x)
     x <- zoo::coredata(x)
   }
@@ -94,7 +96,8 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
     qx_stop("argument", sprintf("x is of class %s: a series is a numeric vector (integer or double; NA a gap), a ts or a zoo object",
                                 paste(class(x), collapse = "/")), call)
 
-  qx_check_times(time, length(x), call)
+  time <- qx_as_times(time, times_are, call)
+  qx_check_times(time, length(x), call, times_are)
   r <- qx_checked(qx_na_named(qx_core_estimate(as.double(x), options, hook), list(x)), call)
   for (text in r$warnings) qx_warning(text, call)
   frame <- list2DF(r$columns)  # the schema's columns, in its order
@@ -151,22 +154,40 @@ qx_not_a_time <- function(value, name, call) {
                                       "last sample"), name, qx_shown(value), name), call)
 }
 
+# Times of a class other than Date and POSIXct (what, named in the message: time, or the index of
+# x), as Dates where as.Date converts them: zoo's yearmon and yearqtr, the usual indexes of monthly
+# and quarterly data, give the first day of their month or quarter. Values of no class (numbers,
+# text) are left to qx_check_times, which takes numbers and refuses the rest.
+qx_as_times <- function(time, what, call) {
+  if (is.null(time) || inherits(time, c("Date", "POSIXct")) || !is.object(time)) return(time)
+  # zoo's as.Date knows its own classes (yearmon, yearqtr) where base's generic does not find them
+  to_date <- if (requireNamespace("zoo", quietly = TRUE)) zoo::as.Date else as.Date
+  dates <- tryCatch(to_date(time), error = function(e) NULL)
+  if (is.null(dates) || length(dates) != length(time) || anyNA(dates) && !anyNA(time))
+    qx_stop("argument", sprintf(paste("%s is of class %s: the times of a series are Date or POSIXct values, plain",
+                                      "numbers, or values as.Date converts (zoo's yearmon and yearqtr)"),
+                                what, paste(class(time), collapse = "/")), call)
+  dates
+}
+
 # The times of a dated series: a Date or POSIXct vector (any index of a zoo or xts series), one
-# per sample, growing from sample to sample.
-qx_check_times <- function(time, n, call) {
+# per sample, growing from sample to sample. what names them in the messages: time, or the index
+# of x (a zoo or xts series), whose k-th value is "the index of x at k".
+qx_check_times <- function(time, n, call, what = "time") {
   if (is.null(time)) return(invisible())
+  at <- function(k) if (what == "time") sprintf("time[%d]", k) else sprintf("%s at %d", what, k)
   if (!inherits(time, c("Date", "POSIXct")) && !is.numeric(time))
-    qx_stop("argument", sprintf("time is of class %s: time is a Date or POSIXct vector, one per sample",
-                                paste(class(time), collapse = "/")), call)
+    qx_stop("argument", sprintf("%s is of class %s: %s is a Date or POSIXct vector, one per sample", what,
+                                paste(class(time), collapse = "/"), what), call)
   if (length(time) != n)
     qx_stop("argument", sprintf("time has %d values and x %d samples: time is one per sample", length(time), n), call)
-  if (anyNA(time)) qx_stop("argument", sprintf("time[%d] is NA: a dated series has a time at every sample",
-                                               which(is.na(time))[1L]), call)
+  if (anyNA(time)) qx_stop("argument", sprintf("%s is NA: a dated series has a time at every sample",
+                                               at(which(is.na(time))[1L])), call)
   later <- diff(as.numeric(time)) > 0
   if (!all(later)) {
     k <- which(!later)[1L] + 1L
-    qx_stop("argument", sprintf(paste("time[%d] = %s: the times grow from sample to sample, found %s %s",
-                                      "(sort the series and drop repeated times)"), k, format(time[k]), format(time[k]),
+    qx_stop("argument", sprintf(paste("%s = %s: the times grow from sample to sample, found %s %s",
+                                      "(sort the series and drop repeated times)"), at(k), format(time[k]), format(time[k]),
                                 if (time[k] == time[k - 1L]) "again" else paste("after", format(time[k - 1L]))), call)
   }
 }

@@ -16,7 +16,9 @@ qx_estimate(x, window, shift = 1,
 \arguments{
   \item{x}{the series: a numeric (integer or double) vector, a univariate \code{ts} object, or a
     univariate \code{zoo} or \code{xts} series (packages zoo and xts), whose index gives the
-    \code{timestamp} column. The samples are taken as 32-bit floats, as the program holds them;
+    \code{timestamp} column (an index of another class than \code{Date} or \code{POSIXct} that
+    \code{as.Date} converts, such as zoo's \code{yearmon} and \code{yearqtr}, as the first day of
+    its month or quarter). The samples are taken as 32-bit floats, as the program holds them;
     \code{NA} and \code{NaN} are gaps. Many series at once: a matrix, an \code{mts}, a \code{zoo}
     matrix or a data.frame, each numeric column a series.}
   \item{window}{samples per window, 64 to 2^30 (a length that is not a power of two is analysed

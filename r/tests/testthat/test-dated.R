@@ -37,6 +37,22 @@ test_that("zoo, xts and time = give each window's last time, of their class", {
   expect_identical(e$timestamp, days[e$first_sample + window - 1])
 })
 
+test_that("zoo's yearmon and yearqtr indexes date the rows by the first day of their month or quarter", {
+  skip_if_not_installed("zoo")
+  plain <- qx_estimate(samples, window, shift)
+  for (case in list(list(zoo::as.yearmon(1950 + (seq_along(samples) - 1) / 12), "month"),
+                    list(zoo::as.yearqtr(1850 + (seq_along(samples) - 1) / 4), "quarter"))) {
+    index <- case[[1L]]
+    e <- qx_estimate(zoo::zoo(samples, index), window, shift)
+    expect_identical(e[names(plain)], plain[names(plain)], label = case[[2L]])
+    expect_identical(e$timestamp, zoo::as.Date(index[e$first_sample + window - 1]), label = case[[2L]])
+    expect_identical(qx_estimate(samples, window, shift, time = index)$timestamp, e$timestamp, label = case[[2L]])
+  }
+  expect_error(qx_estimate(zoo::zoo(samples, factor(seq_along(samples))), window, shift),
+               "^the index of x is of class factor: the times of a series are Date or POSIXct values",
+               class = "qx_argument_error")
+})
+
 test_that("times that do not grow, and dates as t0 or dt, are refused by name", {
   days <- business_days("2020-01-01", length(samples))
   cases <- list(
