@@ -225,15 +225,29 @@ struct Outcome {
     CandidateIntervals intervals{};
 };
 
-// The interval of each candidate from its kept transform (n values), over the band.
+// The interval of each candidate from its kept transform (n values), over the band. The
+// sums take the selected positions in any order: levels that adjoin (a whole level ends
+// where the level above starts, as in a window of n samples) are one run.
 CandidateIntervals intervalsOf(std::int32_t n, const Band& band) {
+    std::array<Selection, kHighestVisitedLevel> runs{};
+    std::int32_t runCount = 0;
+    for (std::int32_t l = 0; l < band.levelCount; ++l) {
+        const Selection s = band.levels[static_cast<std::size_t>(l)];
+        Selection& last = runs[static_cast<std::size_t>(std::max(runCount - 1, 0))];
+        if (runCount > 0 && s.first + s.count == last.first) {
+            last = {s.first, s.count + last.count};
+        } else {
+            runs[static_cast<std::size_t>(runCount++)] = s;
+        }
+    }
     CandidateIntervals intervals{};
+    const auto& kernels = wavelet::lanes::kernels();
     for (std::int32_t c = 0; c < kCandidateCount; ++c) {
         const float* w = kept.transforms.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(n);
         double sums[2] = {0.0, 0.0};
-        for (std::int32_t l = 0; l < band.levelCount; ++l) {
-            const Selection s = band.levels[static_cast<std::size_t>(l)];
-            wavelet::lanes::kernels().energyLogSums(w + s.first, s.count, sums);
+        for (std::int32_t r = 0; r < runCount; ++r) {
+            const Selection s = runs[static_cast<std::size_t>(r)];
+            kernels.energyLogSums(w + s.first, s.count, sums);
         }
         intervals[static_cast<std::size_t>(c)] = wavelet::entropyInterval({sums[0], sums[1], band.terms});
     }
