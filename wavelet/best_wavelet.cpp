@@ -13,8 +13,9 @@
 // chosen filter (forwardReusingFORD) is a copy of one of them; their lengths up to
 // wavelet::kLongestPairedLength are made last, two candidates with filters of the same
 // number of taps side by side, and their coefficients are packed side by side once all 17
-// are made, a block of terms at a time. Longer windows obtain their arrays on every call,
-// one transform at a time, each packed as it is made.
+// are made, a block of terms at a time; their filtered transforms stop at the shortest step
+// the band needs, and forwardReusingFORD makes the steps below it on its copy. Longer windows
+// obtain their arrays on every call, one transform at a time, each packed as it is made.
 // FORD settles the losers of a kept window first: from two double sums over each
 // candidate's selected coefficients (the rough logarithm's, wavelet/entropy_bound.h) an
 // interval that holds its entropy; where only one candidate's interval reaches down to the
@@ -84,6 +85,7 @@ bool filtered(std::int32_t c) { return kCandidateCodes[static_cast<std::size_t>(
 // more (the lanes past the last candidate in packed are never written, so stay zero).
 struct KeptTransforms {
     std::int32_t n = 0;
+    std::int32_t shortest = 4;  // the filtered transforms' last step was on this length
     textio::Buffer<float> input;
     textio::Buffer<float> transforms;
     textio::Buffer<double> scratch;
@@ -144,9 +146,20 @@ void transformCandidate(std::int32_t c, std::span<float> w, std::int32_t n, std:
     wavelet::pyramidForwardLevels(w, n, shortest, candidateFilters()[static_cast<std::size_t>(c)], scratch);
 }
 
-// The lengths of the kept transforms up to wavelet::kLongestPairedLength, where the steps
-// of two candidates whose filters have the same number of taps run side by side.
-void finishKeptTransforms(std::int32_t n, std::span<double> scratch) {
+// The shortest length whose step a band needs: the step on 2m makes the details of the level
+// at m; 4 (all of them) for a band with no level.
+std::int32_t shortestStep(const Band& band) {
+    std::int32_t shortest = 4;
+    for (std::int32_t l = 0; l < band.levelCount; ++l) {
+        const std::int32_t twice = 2 * band.levels[static_cast<std::size_t>(l)].first;
+        shortest = l == 0 ? twice : std::min(shortest, twice);
+    }
+    return std::max<std::int32_t>(shortest, 4);
+}
+
+// The lengths of the kept transforms up to wavelet::kLongestPairedLength, down to shortest,
+// where the steps of two candidates whose filters have the same number of taps run side by side.
+void finishKeptTransforms(std::int32_t n, std::int32_t shortest, std::span<double> scratch) {
     std::int32_t first = n;
     while (first > wavelet::kLongestPairedLength) first /= 2;
     const auto transform = [n](std::int32_t c) {
@@ -165,11 +178,11 @@ void finishKeptTransforms(std::int32_t n, std::span<double> scratch) {
             ++partner;
         }
         if (partner == kCandidateCount) {
-            wavelet::pyramidForwardLevels(transform(c), first, 4, filters[at], scratch);
+            wavelet::pyramidForwardLevels(transform(c), first, shortest, filters[at], scratch);
             continue;
         }
         wavelet::pyramidForwardPair(transform(c), filters[at], transform(partner),
-                                    filters[static_cast<std::size_t>(partner)], first);
+                                    filters[static_cast<std::size_t>(partner)], first, shortest);
         done[static_cast<std::size_t>(partner)] = true;
     }
 }
@@ -285,6 +298,7 @@ Outcome search(std::span<const float> x, std::int32_t N, std::int32_t n, std::in
         kept.transforms = textio::Buffer<float>(std::int64_t{kCandidateCount} * n);
     }
     const Band band = selectBand(N, n, J, lowestLevel, highestLevel);
+    const std::int32_t shortest = shortestStep(band);
     const bool sideBySide = band.terms <= kSideBySideTerms;
     const std::int64_t scratchLength = wavelet::transformScratchLength(n);
     const std::int64_t packedLength = sideBySide ? band.terms * kLanesPerTerm : 0;
@@ -305,7 +319,7 @@ Outcome search(std::span<const float> x, std::int32_t N, std::int32_t n, std::in
                                                   static_cast<std::size_t>(n))
                  : work.span();
         std::copy_n(x.begin(), w.size(), w.begin());
-        transformCandidate(c, w, n, keep ? wavelet::kLongestPairedLength + 1 : 4, scratch);
+        transformCandidate(c, w, n, keep ? std::max(wavelet::kLongestPairedLength + 1, shortest) : 4, scratch);
         if (!sideBySide) {
             entropy[static_cast<std::size_t>(c)] = entropyOf(w, band);
         } else if (!keep) {
@@ -318,9 +332,10 @@ Outcome search(std::span<const float> x, std::int32_t N, std::int32_t n, std::in
     static_assert(wavelet::kLongestKeptWindow <= kSideBySideTerms);
     static_assert(wavelet::kLongestKeptWindow <= wavelet::kLongestBoundedBand);
     if (keep) {
-        finishKeptTransforms(n, scratch);
+        finishKeptTransforms(n, shortest, scratch);
         std::copy_n(x.begin(), n, kept.input.data());
         kept.n = n;
+        kept.shortest = shortest;
         if (ask != Ask::entropies) {
             out.intervals = intervalsOf(n, band);
             if (ask == Ask::intervals) return out;
@@ -370,6 +385,7 @@ void wavelet::forwardReusingFORD(std::span<float> a, std::int32_t n) {
             if (!filtered(c) || !sameFilter(candidateFilters()[static_cast<std::size_t>(c)], waveletFilter))
                 continue;
             std::copy_n(kept.transforms.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(n), n, a.data());
+            wavelet::pyramidForwardLevels(a, kept.shortest / 2, 4, waveletFilter, kept.scratch.span());
             return;
         }
     }

@@ -40,7 +40,8 @@ inline constexpr std::int32_t kLongestKeptWindow = std::int32_t{1} << 14;
 
 // WT1(a, n, 1) with the filter loaded in waveletFilter, bit for bit: when the last FORD on
 // this thread transformed these same n values (n <= kLongestKeptWindow) with that filter,
-// a copy of its transform, otherwise WT1 itself. The decomposition after FORD: Haar (code 2)
+// a copy of its transform (which stopped at the shortest step FORD's band needed) with the
+// remaining steps made on it, otherwise WT1 itself. The decomposition after FORD: Haar (code 2)
 // has no filter record, so a window where it won is decomposed with another code's filter,
 // which FORD has transformed too.
 void forwardReusingFORD(std::span<float> a, std::int32_t n);
