@@ -59,7 +59,7 @@ inline constexpr double kLogBound = 0x1p-50;
 // A cheaper logarithm R of the lanes, for bounds only (never for a stored value): for every
 // double x = w^2, w a nonzero finite float, and on every path, |R(x) - ln x| <= kRoughLogBound
 // (absolute: the exponent's part k ln 2 is exact to far below it, the polynomial on the
-// reduced argument carries the error). tests/wavelet/vector_log_test.cpp checks it on every
+// reduced argument carries the error). tests/wavelet/rough_log_test.cpp checks it on every
 // reduced argument such an x can have.
 inline constexpr double kRoughLogBound = 0x1p-18;
 
