@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "wavelet/candidates.h"
+#include "wavelet/entropy_bound.h"
 
 void FORD(std::span<const float> x, std::int32_t N, std::int32_t n, std::int32_t J, std::int32_t lowestLevel,
           std::int32_t highestLevel, std::int32_t& bestCode);
@@ -25,12 +27,21 @@ std::array<float, wavelet::kCandidateCount> candidateEntropies(std::span<const f
 
 namespace wavelet {
 
+// The interval that holds each candidate's entropy (as candidateEntropies gives it), from
+// which FORD settles the losers of a window it keeps (n <= kLongestKeptWindow): nothing for a
+// candidate where the bound does not hold, and for all on a longer window. FORD takes the
+// exact entropies whenever more than one candidate could win. Loads the filters as FORD does.
+using CandidateIntervals = std::array<std::optional<EntropyInterval>, kCandidateCount>;
+CandidateIntervals candidateEntropyIntervals(std::span<const float> x, std::int32_t N, std::int32_t n,
+                                             std::int32_t J, std::int32_t lowestLevel, std::int32_t highestLevel);
+
 // The longest window whose candidate transforms FORD keeps for forwardReusingFORD.
 inline constexpr std::int32_t kLongestKeptWindow = std::int32_t{1} << 14;
 
 // WT1(a, n, 1) with the filter loaded in waveletFilter, bit for bit: when the last FORD on
 // this thread transformed these same n values (n <= kLongestKeptWindow) with that filter,
-// a copy of its transform, otherwise WT1 itself. The decomposition after FORD: Haar (code 2)
+// a copy of its transform (which stopped at the shortest step FORD's band needed) with the
+// remaining steps made on it, otherwise WT1 itself. The decomposition after FORD: Haar (code 2)
 // has no filter record, so a window where it won is decomposed with another code's filter,
 // which FORD has transformed too.
 void forwardReusingFORD(std::span<float> a, std::int32_t n);

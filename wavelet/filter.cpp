@@ -1,4 +1,5 @@
-// Filter set-up: PWTSET loads the table of a code into the calling thread's WaveletFilter.
+// Filter set-up: PWTSET loads the table of a code into the calling thread's WaveletFilter,
+// loadFilter into any record.
 // Entries beyond the tap count are left as an earlier, longer filter put them.
 #include "wavelet/filter.h"
 
@@ -10,16 +11,18 @@
 
 thread_local constinit WaveletFilter waveletFilter;
 
-void PWTSET(std::int32_t& code) {
+void PWTSET(std::int32_t& code) { loadFilter(code, waveletFilter); }
+
+void loadFilter(std::int32_t& code, WaveletFilter& record) {
     const std::span<const float> table = filterTable(code);
     if (table.empty()) textio::endRun("unimplemented value n in pwtset");
 
     const std::int32_t L = code > 100 ? code - 100 : code;
-    waveletFilter.tapCount = L;
+    record.tapCount = L;
 
     const numeric::OneBased<const float> t(table);
-    const numeric::OneBased<float> lowPass(std::span<float>(waveletFilter.lowPass));
-    const numeric::OneBased<float> highPass(std::span<float>(waveletFilter.highPass));
+    const numeric::OneBased<float> lowPass(std::span<float>(record.lowPass));
+    const numeric::OneBased<float> highPass(std::span<float>(record.highPass));
     float s = -1.0f;
     for (std::int32_t k = 1; k <= L; ++k) {
         lowPass(k) = t(k);
@@ -28,6 +31,6 @@ void PWTSET(std::int32_t& code) {
     }
 
     if (code > 100) code = L;
-    waveletFilter.lowPassOffset = -(code / 2);
-    waveletFilter.highPassOffset = -(code / 2);
+    record.lowPassOffset = -(code / 2);
+    record.highPassOffset = -(code / 2);
 }

@@ -22,3 +22,7 @@ struct WaveletFilter {
 extern thread_local constinit WaveletFilter waveletFilter;
 
 void PWTSET(std::int32_t& code);
+
+// PWTSET into the given record instead of the thread's: the same entries, offsets and
+// rewrite of code.
+void loadFilter(std::int32_t& code, WaveletFilter& record);

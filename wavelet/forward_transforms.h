@@ -22,13 +22,13 @@ void pyramidForward(std::span<float> a, std::int32_t n, std::span<double> scratc
 void pyramidForwardLevels(std::span<float> a, std::int32_t n, std::int32_t shortest, const WaveletFilter& filter,
                           std::span<double> scratch);
 
-// The lengths n, n/2, ..., 4 of pyramidForwardLevels on a with filterA and on b with filterB,
-// for n up to kLongestPairedLength; two filters of the same length run side by side, which
-// at these lengths, where a step is a few chains of taps each waiting on its last rounding,
-// takes little more than one. The results are those of the two calls.
+// The lengths n, n/2, ..., max(shortest, 4) of pyramidForwardLevels on a with filterA and on b
+// with filterB, for n up to kLongestPairedLength; two filters of the same length run side by
+// side, which at these lengths, where a step is a few chains of taps each waiting on its last
+// rounding, takes little more than one. The results are those of the two calls.
 inline constexpr std::int32_t kLongestPairedLength = 32;
 void pyramidForwardPair(std::span<float> a, const WaveletFilter& filterA, std::span<float> b,
-                        const WaveletFilter& filterB, std::int32_t n);
+                        const WaveletFilter& filterB, std::int32_t n, std::int32_t shortest = 4);
 
 // HAAR(a, n, 1) on scratch of transformScratchLength(n) doubles.
 void haarForward(std::span<float> a, std::int32_t n, std::span<double> scratch);

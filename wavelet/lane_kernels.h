@@ -56,6 +56,21 @@ inline constexpr double kLogBound = 0x1p-50;
 // lane's own logarithm could not be proven to give that float and std::log was called.
 //   entropyTerms(sum, fraction, count, recomputed)
 
+// A cheaper logarithm R of the lanes, for bounds only (never for a stored value): for every
+// double x = w^2, w a nonzero finite float, and on every path, |R(x) - ln x| <= kRoughLogBound
+// (absolute: the exponent's part k ln 2 is exact to far below it, the polynomial on the
+// reduced argument carries the error). tests/wavelet/rough_log_test.cpp checks it on every
+// reduced argument such an x can have.
+inline constexpr double kRoughLogBound = 0x1p-18;
+
+// R(x) of count positive doubles, as the lanes compute it.
+//   roughLogarithms(x, count, lnX)
+
+// The sums over count floats w that bound an entropy (wavelet/entropy_bound.h): adds
+// sum(w^2) to sums[0] and sum(w^2 R(w^2)) over the nonzero w to sums[1], in double, in any
+// order (a NaN or an infinity in w makes them not finite).
+//   energyLogSums(w, count, sums)
+
 // Double bit patterns of the lanes' logarithm (as 64-bit integers): the reduction
 // x = z * 2^k subtracts the bits of 0.7071 (sqrt(1/2)) and keeps k + 512, never negative
 // for x above 2^-511, in the exponent field; k becomes a double through 2^52 + (k + 512).
@@ -76,6 +91,8 @@ struct KernelTable {
     void (*packedEntropies)(const float* packed, std::int64_t terms, float* entropy);
     void (*logarithms)(const double* x, std::int64_t count, double* lnX);
     void (*entropyTerms)(double* sum, const double* fraction, std::int64_t count, unsigned char* recomputed);
+    void (*roughLogarithms)(const double* x, std::int64_t count, double* lnX);
+    void (*energyLogSums)(const float* w, std::int64_t count, double* sums);
 };
 
 // The tables, one per path (lanes_portable.cpp, lanes_avx2.cpp, lanes_avx512.cpp).

@@ -115,9 +115,9 @@ void pyramidForwardLevels(std::span<float> a, std::int32_t n, std::int32_t short
 }
 
 void pyramidForwardPair(std::span<float> a, const WaveletFilter& filterA, std::span<float> b,
-                        const WaveletFilter& filterB, std::int32_t n) {
+                        const WaveletFilter& filterB, std::int32_t n, std::int32_t shortest) {
     std::array<double, 2 * lanes::stepScratchLength(kLongestPairedLength, kMaxTaps)> scratch;
-    for (std::int32_t nn = std::min(n, kLongestPairedLength); nn >= 4; nn /= 2) {
+    for (std::int32_t nn = std::min(n, kLongestPairedLength); nn >= std::max<std::int32_t>(shortest, 4); nn /= 2) {
         LaneStep stepA;
         LaneStep stepB;
         if (laneStep(filterA, nn, stepA) && laneStep(filterB, nn, stepB) && stepA.taps == stepB.taps) {

@@ -257,8 +257,10 @@ TEST(FastKernels, FordEqualsTheLiteralSearchOnVeryLongWindows) {
 }
 
 // The decomposition after FORD equals the literal WT1 with whatever filter is loaded: a copy
-// of FORD's transform where FORD made it of the same values with that filter, WT1 where the
-// values changed in one place or the window is too long to be kept.
+// of FORD's transform where FORD made it of the same values with that filter (its steps below
+// the band's deepest level made on the copy: bands of the estimator, of level 1 alone and of
+// every level, in turn over the codes), WT1 where the values changed in one place or the
+// window is too long to be kept.
 TEST(FastKernels, DecompositionAfterFordEqualsTheLiteralTransform) {
     std::mt19937 rng(23);
     for (const std::int32_t n : {64, 256, 1024, 4096, wavelet::kLongestKeptWindow * 2}) {
@@ -267,15 +269,18 @@ TEST(FastKernels, DecompositionAfterFordEqualsTheLiteralTransform) {
         std::vector<float> changed = x;
         changed[static_cast<std::size_t>(n) / 3] = std::nextafter(changed[static_cast<std::size_t>(n) / 3], 2.0f);
         const std::vector<float>* const inputs[] = {&x, &changed};
+        const std::int32_t deepestLevels[] = {estimatorHighestLevel(n), 1, log2Ceiling(n)};
+        int codes = 0;
         for (const std::int32_t code : kFilterCodes) {
-            SCOPED_TRACE("code " + std::to_string(code));
+            const std::int32_t deepest = deepestLevels[codes++ % 3];
+            SCOPED_TRACE("code " + std::to_string(code) + ", levels 1 to " + std::to_string(deepest));
             for (const std::vector<float>* input : inputs) {
                 loadFilter(code);
                 std::vector<float> want = *input;
                 reference::WT1(want, n, 1);
                 const bool ok = forEachPath([&] {
                     std::int32_t best = 0;
-                    FORD(x, n, n, log2Ceiling(n), 1, estimatorHighestLevel(n), best);
+                    FORD(x, n, n, log2Ceiling(n), 1, deepest, best);
                     loadFilter(code);
                     std::vector<float> got = *input;
                     wavelet::forwardReusingFORD(got, n);

@@ -2,12 +2,16 @@
 // trend removal (LTREND for order 1; UNIORTSMOOTH and the subtraction for orders 2 to 10),
 // FORD, the stand-in of code 4 for code 2, PWTSET and the final WT1, then the level
 // energies and the spectral exponent, on the estimator's own buffers and basis, for random
-// walks with window lengths 64 to 4096 (powers of two and others).
+// walks with window lengths 64 to 4096 (powers of two and others), and windows built to put
+// the two best candidates within one unit in the last place of each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "estimator/estimator.h"
@@ -15,9 +19,11 @@
 #include "estimator/window_estimate.h"
 #include "tests/reference/comparison.h"
 #include "tests/reference/literal_kernels.h"
+#include "tests/reference/near_tie_windows.h"
 #include "trend/linear_trend.h"
 #include "trend/orthogonal_trend.h"
 #include "wavelet/best_wavelet.h"
+#include "wavelet/candidates.h"
 #include "wavelet/filter.h"
 #include "wavelet/pyramid.h"
 
@@ -104,6 +110,52 @@ TEST(FastPipeline, EveryWindowEqualsTheLiteralPipelineForOrdersOneToTen) {
         }
     }
     EXPECT_EQ(windows, 1200);
+}
+
+// Windows built so that the two best candidates' entropies tie or lie one unit in the last
+// place apart (near_tie_windows.h), where a bound that settled a candidate too early would
+// pick the wrong one: the literal entropies still show the tie or the step (so each case
+// keeps its point), the literal choice is the smaller entropy and on a tie the earlier
+// candidate, and the program's window equals the literal one on every path, choice and all
+// that the row is made of.
+TEST(FastPipeline, WindowsWhereTheTwoBestCandidatesTieOrDifferInTheLastBit) {
+    for (const reference_test::NearTieWindow& w : reference_test::nearTieWindows()) {
+        const auto N = static_cast<std::int32_t>(w.samples.size());
+        SCOPED_TRACE("N = " + std::to_string(N) + ", candidates " + std::to_string(w.earlier) + " and " +
+                     std::to_string(w.later));
+        RunParameters params;
+        params.windowLength = N;
+        params.windowShift = 1;
+        params.Tini = 0.0f;
+        params.Tstep = 1.0f;
+        params.trendOrder = 1;
+        Estimator e;
+        setUpEstimator(params, e);
+
+        std::vector<float> detrended(static_cast<std::size_t>(e.paddedLength), 0.0f);
+        std::copy(w.samples.begin(), w.samples.end(), detrended.begin());
+        reference::LTREND(std::span(detrended).first(w.samples.size()), N);
+        const std::array<float, 17> S =
+            reference::candidateEntropies(detrended, N, e.paddedLength, e.paddedExponent, 1, e.levelCount);
+        const auto at = [&](std::int32_t c) { return S[static_cast<std::size_t>(c)]; };
+        EXPECT_EQ(std::bit_cast<std::int32_t>(at(w.later)) - std::bit_cast<std::int32_t>(at(w.earlier)), w.ulps);
+        for (std::int32_t c = 0; c < 17; ++c) {
+            if (c != w.earlier && c != w.later) {
+                EXPECT_GT(at(c), std::max(at(w.earlier), at(w.later))) << c;
+            }
+        }
+
+        const WindowResult want = estimateWindow(kLiteral, e, params, w.samples);
+        const std::int32_t winner = w.ulps >= 0 ? w.earlier : w.later;
+        EXPECT_EQ(want.code, wavelet::kCandidateCodes[static_cast<std::size_t>(winner)]);
+        forEachPath([&] {
+            const WindowResult got = estimateWindow(kFast, e, params, w.samples);
+            ASSERT_EQ(got.code, want.code);
+            ASSERT_TRUE(sameBits(got.coefficients, want.coefficients));
+            ASSERT_TRUE(sameBits(got.levelLogEnergy, want.levelLogEnergy));
+            ASSERT_TRUE(sameBits(std::span(&got.spectral, 1), std::span(&want.spectral, 1)));
+        });
+    }
 }
 
 }  // namespace

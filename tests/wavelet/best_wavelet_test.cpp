@@ -1,12 +1,15 @@
 // FORD against a plain recomputation of the 17 entropies, on random windows; the
-// documented position sets; degenerate windows and bands; calls outside the rules.
+// documented position sets; the intervals that settle its losers; degenerate windows and
+// bands; calls outside the rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tests/wavelet/random_data.h"
@@ -172,6 +175,62 @@ TEST(Ford, AgreesWithThePlainRecomputationOnRandomWindows) {
         winners.insert(chosen);
     }
     EXPECT_GE(winners.size(), 5u);
+}
+
+// The intervals FORD settles losers with hold every candidate's entropy (candidateEntropies,
+// which the reference tests hold to the literal search), on windows of every shape and on
+// scales across the range the bound is stated for; outside it there is no interval. FORD's
+// choice is the first smallest entropy on all of them, and on ordinary windows the intervals
+// are narrow enough to leave one contender mostly (else the bound would settle nothing).
+TEST(Ford, IntervalsHoldEveryEntropyAndTheChoiceFollowsTheEntropies) {
+    std::mt19937 rng(34);
+    enum Shape { noise, walk, spike, sparse };
+    int settled = 0;
+    int ordinary = 0;
+    for (int draw = 0; draw < 240; ++draw) {
+        const std::int32_t lengths[] = {64, 200, 256, 1000, 1024, 4096};
+        const std::int32_t N = lengths[draw % 6];
+        std::int32_t n = 64;
+        while (n < N) n *= 2;
+        const std::int32_t J = log2Of(n);
+        std::int32_t highest = 0;
+        while (N / (1 << (highest + 1)) >= 8) ++highest;
+        const auto shape = static_cast<Shape>((draw / 6) % 4);
+        const int scaleExponents[] = {0, -20, 20, 24, -1, -55, 60};
+        const int exponent = scaleExponents[(draw / 24) % 7];
+        std::vector<float> x = window(rng, N, n);
+        for (std::int32_t i = 0; i < N; ++i) {
+            float& v = x[static_cast<std::size_t>(i)];
+            if (shape == walk && i > 0) v += x[static_cast<std::size_t>(i - 1)];
+            if (shape == spike) v = i == N / 3 ? 1.0f : std::ldexp(v, -30);
+            if (shape == sparse && rng() % 10 != 0) v = 0.0f;
+        }
+        for (float& v : x) v = std::ldexp(v, exponent);
+        SCOPED_TRACE("N = " + std::to_string(N) + ", shape " + std::to_string(shape) + ", scale 2^" +
+                     std::to_string(exponent));
+
+        const auto entropies = candidateEntropies(x, N, n, J, 1, highest);
+        const auto intervals = wavelet::candidateEntropyIntervals(x, N, n, J, 1, highest);
+        const bool inRange = exponent > -40 && exponent < 40;
+        std::int32_t firstSmallest = 0;
+        for (std::size_t c = 0; c < intervals.size(); ++c) {
+            if (entropies[c] < entropies[static_cast<std::size_t>(firstSmallest)]) firstSmallest = static_cast<std::int32_t>(c);
+            ASSERT_EQ(intervals[c].has_value(), inRange) << "candidate " << c;
+            if (!intervals[c]) continue;
+            EXPECT_LE(intervals[c]->low, entropies[c]) << "candidate " << c;
+            EXPECT_GE(intervals[c]->high, entropies[c]) << "candidate " << c;
+        }
+        EXPECT_EQ(ford(x, N, J, 1, highest), kCandidates[firstSmallest]);
+        if (inRange && (shape == noise || shape == walk)) {
+            ++ordinary;
+            int contenders = 0;
+            double lowestHigh = intervals[0]->high;
+            for (const auto& i : intervals) lowestHigh = std::min(lowestHigh, i->high);
+            for (const auto& i : intervals) contenders += i->low <= lowestHigh ? 1 : 0;
+            settled += contenders == 1 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(settled * 10, ordinary * 8) << settled << " of " << ordinary << " ordinary windows settled";
 }
 
 // Degenerate windows and bands: every entropy is 0, so the first candidate, Haar, wins;
