@@ -118,14 +118,14 @@ def installed_package():
     found without importing it. Not found: the tool runs again under Debian's python3 where that
     is another interpreter, and otherwise ends with a message and exit status 2."""
     places = [p for p in (os.environ.get(ENVIRONMENT),) if p] + sys.path
-    spec = importlib.machinery.PathFinder.find_spec("quorvelantix", places)
-    if spec is None or not spec.submodule_search_locations:
+    found = importlib.machinery.PathFinder.find_spec("quorvelantix", places)
+    if found is None or not found.submodule_search_locations:
         rerun_with_debian_python()
         print(f"{os.path.basename(sys.argv[0])}: the quorvelantix Python package was not found by {sys.executable}; "
               f"install it (pip install, or the quorvelantix Debian package), or set {ENVIRONMENT} to the folder "
               "holding it", file=sys.stderr)
         raise SystemExit(2)
-    return list(spec.submodule_search_locations)[0]
+    return list(found.submodule_search_locations)[0]
 
 
 def load_file(name, path):
