@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -204,6 +205,15 @@ void openSandboxTo(const e2e::Sandbox& box) {
         if (entry.is_directory()) add |= fs::perms::group_exec | fs::perms::others_exec;
         fs::permissions(entry.path(), add, fs::perm_options::add);
     }
+}
+
+std::string whyNotWithTools() {
+#ifdef QX_SANITIZED_PROGRAM
+    return "the program is built with sanitizers";
+#else
+    if (std::getenv("QX_PROGRAM_UNDER_VALGRIND") != nullptr) return "the program runs under valgrind";
+    return "";
+#endif
 }
 
 }  // namespace faults

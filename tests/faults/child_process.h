@@ -64,6 +64,12 @@ private:
 // system around the Linux program, not around a Windows one.
 std::string whyNotHere();
 
+// Why the program under test cannot take a fault of the process around it, a preloaded library or
+// an address-space limit ("" when it can): a sanitizer or valgrind (QX_PROGRAM_UNDER_VALGRIND, set
+// by the memcheck pass) needs its own allocator first and far more address space, and makes a long
+// run very slow.
+std::string whyNotWithTools();
+
 // Whether an unprivileged child can be made here: true when this process may change its
 // user (it runs as root) and the program is executable by kUnprivilegedUser.
 bool canDropPrivileges();

@@ -7,7 +7,6 @@
 // under way: whole rows of the run, in order, and whole console records.
 #include <signal.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -81,10 +80,7 @@ Outcome expectedThrough(const Outcome& whole, const std::vector<Write>& writes, 
 
 TEST(SignalInAWrite, TheWriteUnderWayIsFinishedOnEveryThreadCount) {
     if (const std::string why = whyNotHere(); !why.empty()) GTEST_SKIP() << why;
-#ifdef QX_SANITIZED_PROGRAM
-    GTEST_SKIP() << "the program is built with sanitizers";
-#endif
-    if (std::getenv("QX_PROGRAM_UNDER_VALGRIND") != nullptr) GTEST_SKIP() << "the program runs under valgrind";
+    if (const std::string why = whyNotWithTools(); !why.empty()) GTEST_SKIP() << why;
     Sandbox box;
     box.writeFile("list", "a.dat\nbig.dat\n");
     box.writeFile("a.dat", e2e::sampleLines(300, 41));

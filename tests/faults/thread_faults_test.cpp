@@ -27,17 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Why the program under test cannot take a fault of the process around it ("" when it can):
-// a sanitizer or valgrind (QX_PROGRAM_UNDER_VALGRIND, set by the memcheck pass) needs its own
-// allocator first and far more address space, and makes a long run very slow.
-std::string whyNotWithTools() {
-#ifdef QX_SANITIZED_PROGRAM
-    return "the program is built with sanitizers";
-#else
-    if (std::getenv("QX_PROGRAM_UNDER_VALGRIND") != nullptr) return "the program runs under valgrind";
-    return "";
-#endif
-}
 using e2e::RunResult;
 using e2e::Sandbox;
 using namespace faults;
