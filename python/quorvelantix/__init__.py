@@ -11,6 +11,7 @@ window beside them.
     read_answers(path) -> AnswersFile   a file of answers read by the program's dialogue
     read_results(path) -> DataFrame     a result file of the program, checked line by line
     format_rows(time, spectral, hurst, moments) -> str   the program's result rows
+    apply_gaps(x, gaps) -> GapsApplied   gaps="interpolate" or "drop" alone
     kernel_paths(), kernel_path(), select_kernel_path(name)   the instruction set in use
     COLUMNS, ATTRIBUTES, ARGUMENTS      the estimate's schema: names, types and meanings
     layout                              the result file's folder, names and fields
@@ -33,7 +34,7 @@ from ._arguments import ArgumentTypeError
 from ._estimation import estimate
 from ._files import AnswersFile, SeriesFile, format_rows, read_answers, read_results, read_series
 from ._result import Estimate
-from ._rules import (LIST_ENTRY_WIDTH, kernel_path, kernel_paths, result_path, select_kernel_path, time_mark,
+from ._rules import (LIST_ENTRY_WIDTH, GapsApplied, apply_gaps, kernel_path, kernel_paths, result_path, select_kernel_path, time_mark,
                      window_count)
 from ._schema import (ARGUMENTS, ATTRIBUTES, COLUMNS, HOST_ARGUMENTS, HOST_COLUMNS, ORDER_MAX, ORDER_MIN, WINDOW_MAX,
                       WINDOW_MIN, Argument, Attribute, Column, HostArgument, HostColumn)
@@ -44,7 +45,7 @@ from ._schema import (ARGUMENTS, ATTRIBUTES, COLUMNS, HOST_ARGUMENTS, HOST_COLUM
 # (_schema); this file hands their public names on.
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
-           "window_count", "time_mark", "result_path", "LIST_ENTRY_WIDTH", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
+           "window_count", "time_mark", "apply_gaps", "GapsApplied", "result_path", "LIST_ENTRY_WIDTH", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
            "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "HOST_ARGUMENTS", "__version__"]
 
 __version__: str = _core.VERSION

@@ -13,7 +13,7 @@ from . import layout as layout
 
 __all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
-           "window_count", "time_mark", "result_path", "LIST_ENTRY_WIDTH", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
+           "window_count", "time_mark", "apply_gaps", "GapsApplied", "result_path", "LIST_ENTRY_WIDTH", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
            "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "HOST_ARGUMENTS", "__version__"]
 
 _Path = Union[str, PathLike[str]]
@@ -149,6 +149,14 @@ def format_rows(time: npt.ArrayLike, spectral: npt.ArrayLike, hurst: npt.ArrayLi
                 moments: npt.ArrayLike) -> str: ...
 def window_count(length: int, window: int, shift: int) -> int: ...
 def time_mark(sample: int, t0: float, dt: float) -> float: ...
+
+class GapsApplied(NamedTuple):
+    samples: npt.NDArray[np.float32]
+    filled: npt.NDArray[np.int64]
+    dropped: npt.NDArray[np.int64]
+    warning: str
+
+def apply_gaps(x: npt.ArrayLike, gaps: Literal["interpolate", "drop"]) -> GapsApplied: ...
 def result_path(directory: Union[str, bytes, PathLike[str]], entry: Union[str, bytes, PathLike[str]]) -> bytes: ...
 def kernel_paths() -> list[str]: ...
 def kernel_path() -> str: ...

@@ -3,6 +3,10 @@ an entry's result file goes, how much of a list line is its entry, and the instr
 kernels."""
 
 import os
+from typing import NamedTuple
+
+import numpy as np
+import numpy.typing as npt
 
 from . import _core
 
@@ -144,3 +148,59 @@ def select_kernel_path(name: str) -> None:
     >>> qx.select_kernel_path(before)
     """
     _core.select_kernel_path(name)
+
+
+class GapsApplied(NamedTuple):
+    """What a gap rule makes of a series, as ``apply_gaps`` returns it.
+
+    Attributes
+    ----------
+    samples : numpy.ndarray of float32
+        The samples the windows run on.
+    filled : numpy.ndarray of int64
+        Indices (from 0) of the gaps filled on the straight line between the values around them.
+    dropped : numpy.ndarray of int64
+        Indices (from 0) of the samples left out.
+    warning : str
+        With gaps="drop", where the time marks after a gap no longer hold; else "".
+    """
+
+    samples: npt.NDArray[np.float32]
+    filled: npt.NDArray[np.int64]
+    dropped: npt.NDArray[np.int64]
+    warning: str
+
+
+def apply_gaps(x, gaps: str) -> GapsApplied:
+    """The rule gaps="interpolate" or gaps="drop" of ``estimate`` alone, on the float32 values of x.
+
+    Parameters
+    ----------
+    x : array_like of float
+        The series; NaN and infinities are its gaps.
+    gaps : {"interpolate", "drop"}
+        "interpolate": each gap gets the value on the straight line between the values around
+        its run of gaps, worked out in double from their float32 values and rounded once to
+        float32; a gap before the first value is an error, the gaps after the last value end the
+        series. "drop": the gaps are left out.
+
+    Returns
+    -------
+    GapsApplied
+
+    Raises
+    ------
+    ValueError
+        A gap before the first value (interpolate), or another rule.
+
+    Examples
+    --------
+    >>> import quorvelantix as qx
+    >>> a = qx.apply_gaps([313.4444, float("nan"), 313.4445], "interpolate")
+    >>> a.samples.tolist()[1], a.filled.tolist(), a.dropped.tolist()
+    (313.4444580078125, [1], [])
+    """
+    if gaps not in ("interpolate", "drop"):
+        raise ValueError(f"gaps: expected \"interpolate\" or \"drop\", found {gaps!r}")
+    d = _core.apply_gaps(np.asarray(x, dtype=np.float32), gaps)
+    return GapsApplied(d["samples"], d["filled"], d["dropped"], d["warning"])

@@ -318,21 +318,18 @@ def column_runs(rows, header, rule, blanks):
 
 
 def assert_read_as_written(path, texts, filled):
-    """The series file holds the texts, each one interpolated on the line between the values
-    around it (to its three more decimals); read_series gives their float32 values, up to a value
-    the program cannot read."""
+    """The series file holds the texts, each gap filled with the module's gaps="interpolate" value
+    (the line between the float32 values around it, rounded once to float32), as a text the
+    program reads back as exactly that float; read_series gives their float32 values, up to a
+    value the program cannot read."""
     with open(path) as f:
         lines = f.read().split("\n")[:-1]
     assert len(lines) == len(texts)
-    for k, (line, text, gap) in enumerate(zip(lines, texts, filled)):
-        if not gap:
-            assert line == text
-            continue
-        a = max(j for j in range(k) if not filled[j])
-        b = min(j for j in range(k, len(texts)) if not filled[j])
-        before, after = (fractions.Fraction(decimal.Decimal(texts[j].replace("D", "e"))) for j in (a, b))
-        exact = before + (after - before) * (k - a) / (b - a)
-        assert abs(fractions.Fraction(decimal.Decimal(line)) - exact) <= fractions.Fraction(1, 2000), (line, exact)
+    if any(filled):
+        line = qx.apply_gaps([np.nan if gap else float32_of(text) for text, gap in zip(texts, filled)], "interpolate")
+        assert [float32_of(text) for text in lines] == line.samples.tolist()
+    for line, text, gap in zip(lines, texts, filled):
+        assert gap or line == text
     want = [float32_of(line) for line in lines]
     readable = want.index(None) if None in want else len(want)
     got = qx.read_series(path)

@@ -324,7 +324,7 @@ class Table(unittest.TestCase):
         self.assertEqual((code, err), (0, ""), out)
         self.assertIn("  column 'a': 2 values interpolated, on lines 102, 103\n", out)
         with open(os.path.join(out_dir, "a.txt")) as f:
-            self.assertEqual(f.read().split()[99:103], ["12", "9.333", "6.667", "4"])
+            self.assertEqual(f.read().split()[99:103], ["12", "9.333333", "6.6666665", "4"])
         with open(os.path.join(out_dir, "prepare.json")) as f:
             record = json.load(f)
         self.assertEqual(record["changes"][0]["lines"], [102, 103])
@@ -411,18 +411,17 @@ class Table(unittest.TestCase):
                 self.assertFalse(os.path.exists(out_dir))
 
     def test_interpolation_between_long_or_large_numbers(self):
-        """The line between the values around a gap to its three more decimals, whatever the size
-        or length of the numbers (decimal's 28 digits used to fail on them); a value that would
-        take more than 1000 digits is refused."""
+        """The module's line between the float32 values around a gap, written as the shortest text
+        that reads back as its float32, whatever the size or length of the numbers; a value beyond
+        the program's floats is refused, not taken for a gap."""
         long = "0.1234567890123456789012345678901"
         cases = [  # the column, and the texts written or a part of the refusal
-            ("large", ["1e30", "NA", "1"], ["1e30", "500000000000000000000000000000.5", "1"]),
-            ("long", [long, "NA", "NA", "NA", "1"],
-             [long, "0.342592591759259259175925925917575", "0.56172839450617283945061728394505",
-              "0.780864197253086419725308641972525", "1"]),
-            ("beyond 1000 digits", ["1e-9999999", "NA", "1"],
-             "line 3, column 'x': cannot interpolate between '1e-9999999' and '1': the value would take more than "
-             "1000 digits; give --gaps split or --gaps drop"),
+            ("large", ["1e30", "NA", "1"], ["1e30", "5e+29", "1"]),
+            ("long", [long, "NA", "NA", "NA", "1"], [long, "0.3425926", "0.5617284", "0.7808642", "1"]),
+            ("tiny", ["1e-9999999", "NA", "1"], ["1e-9999999", "0.5", "1"]),
+            ("beyond the floats", ["1e39", "NA", "1"],
+             "line 2, column 'x': expected a number within 3.40282e+38 of zero (the program's 32-bit floats), "
+             "found '1e39'"),
         ]
         for what, column, expected in cases:
             with self.subTest(what):
@@ -436,6 +435,30 @@ class Table(unittest.TestCase):
                     continue
                 self.assertEqual(code, WRITTEN_WITH_PROBLEMS, err)  # shorter than the window
                 self.assertEqual(self.read(os.path.join(out_dir, "x.txt")).decode().split(), expected)
+
+    def test_interpolated_rows_are_the_modules_bit_for_bit(self):
+        """A table of four decimals with gaps: the program's rows on the folder prepare writes are
+        the module's rows of gaps="interpolate" on the same column, every byte (the shortest text
+        of each interpolated float32 reads back as that float; a text of three more decimals, as
+        prepare wrote before, did not). The samples are numbered from 1, as prepare numbers them."""
+        import numpy
+        import quorvelantix
+        values = [f"{313 + ((k * 7919) % 1000) / 10000:.4f}" for k in range(700)]
+        for k in (5, 6, 100, 101, 102, 350, 640):
+            values[k] = "NA"
+        write(os.path.join(self.work, "four.csv"), ("x\n" + "".join(v + "\n" for v in values)).encode())
+        out_dir = os.path.join(self.work, "four.out")
+        code, out, err = prepare("table", os.path.join(self.work, "four.csv"), "--column", "x", "--gaps",
+                                 "interpolate", "--window", "64", "--shift", "4", "--out", out_dir)
+        self.assertEqual((code, err), (WRITTEN, ""), out)
+        self.assertEqual(run_program(out_dir)[1], 0)
+        with open(os.path.join(out_dir, "Quorvelantix", "Quorvelantix_x.txt.dat"), "rb") as f:
+            program = f.read()
+        x = [float(v) if v != "NA" else float("nan") for v in values]
+        e = quorvelantix.estimate(x, 64, shift=4, t0=1, dt=1, order=1, gaps="interpolate", progress=False)
+        self.assertEqual(quorvelantix.format_rows(e.time, e.spectral, e.hurst, e.moments).encode(), program)
+        written = numpy.array(self.read(os.path.join(out_dir, "x.txt")).decode().split(), dtype=numpy.float32)
+        self.assertEqual(written.tobytes(), quorvelantix.apply_gaps(x, "interpolate").samples.tobytes())
 
     def test_time_origin_and_precision_warning(self):
         text = ("jd,x\n" + "".join(f"{2437666 + k},{k % 11}\n" for k in range(100))).encode()
