@@ -32,6 +32,11 @@ namespace api {
 
 namespace {
 
+// What a sample must be unless a gap rule takes it, with every rule that does.
+constexpr std::string_view kFiniteRule =
+    ": samples are finite unless gaps is \"split\" (each run of finite samples analysed on its own), "
+    "\"interpolate\" (a gap filled on the line between the values around it) or \"drop\" (the gaps left out)";
+
 constexpr std::int64_t kLongestSeries = std::numeric_limits<std::int32_t>::max();
 
 [[noreturn]] void refuse(const std::string& argument, const std::string& value, const std::string& rule) {
@@ -190,9 +195,52 @@ void analyseRows(const Series& series, const EstimateOptions& o, const std::vect
     }
 }
 
+// Sizes every column and level matrix of r for `rows` windows. A long series at shift 1 makes a
+// result of a gigabyte, whose zeroing takes seconds: it is done in steps of kStep values, the
+// host's interrupt hook asked after each, so that a call stops as soon in its allocation as in
+// its windows (Interrupted; what was allocated is freed with r).
+void sizeResult(EstimateResult& r, std::size_t rows, const EstimateOptions& o) {
+    constexpr std::size_t kStep = std::size_t{1} << 20;  // 4 or 8 MB a step
+    const auto grow = [&](auto& values, std::size_t size) {
+        values.reserve(size);
+        while (values.size() < size) {
+            values.resize(std::min(size, values.size() + kStep));
+            if (o.interrupted && o.interrupted()) throw Interrupted();
+        }
+    };
+    for (const Column& column : columns()) std::visit([&](auto values) { grow(r.*values, rows); }, column.values);
+    for (const Attribute& level : attributes())  // the windows x levels matrices
+        if (level.values)
+            std::visit([&](auto values) { grow(r.*values, rows * static_cast<std::size_t>(r.levelsUsed)); },
+                       *level.values);
+}
+
 }  // namespace
 
 std::int64_t threadsOf(const EstimateOptions& o) { return o.threads == 0 ? threadCount() : o.threads; }
+
+namespace {
+
+std::string sampleMessage(std::string_view prefix, std::int64_t number, std::string_view time, std::string_view rest) {
+    std::string text(prefix);
+    text.append("sample ").append(std::to_string(number));
+    if (!time.empty()) text.append(" (").append(time).append(")");
+    return text.append(rest);
+}
+
+}  // namespace
+
+SampleError::SampleError(std::int64_t index, std::int64_t indexBase, std::string rest, std::string prefix)
+    : ArgumentError(sampleMessage(prefix, index + indexBase, {}, rest)),
+      index_(index), indexBase_(indexBase), rest_(std::move(rest)), prefix_(std::move(prefix)) {}
+
+std::string SampleError::withTime(std::string_view time) const {
+    return sampleMessage(prefix_, index_ + indexBase_, time, rest_);
+}
+
+SampleError SampleError::inSeries(std::string_view prefix) const {
+    return SampleError(index_, indexBase_, rest_, std::string(prefix).append(prefix_));
+}
 
 std::string valueText(double x) {
     char text[64];
@@ -344,9 +392,8 @@ EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) 
     if (o.gaps != Gaps::Split) {
         const auto bad = std::find_if(samples.begin(), samples.end(), [](float v) { return !std::isfinite(v); });
         if (bad != samples.end()) {
-            const std::int64_t index = (bad - samples.begin()) + o.indexBase;
-            throw ArgumentError("sample " + std::to_string(index) + " is " + valueText(static_cast<double>(*bad)) +
-                                ": samples are finite (gaps=\"split\" analyses each run of finite samples on its own)");
+            throw SampleError(bad - samples.begin(), o.indexBase,
+                              std::string(" is ").append(valueText(static_cast<double>(*bad))).append(kFiniteRule));
         }
         runs.emplace_back(0, n);
     } else {
@@ -363,12 +410,7 @@ EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) 
     }
 
     r.levelsUsed = levelCountOf(static_cast<std::int32_t>(o.window));
-    const auto count = static_cast<std::size_t>(rows);
-    for (const Column& column : columns()) std::visit([&](auto values) { (r.*values).resize(count); }, column.values);
-    for (const Attribute& level : attributes())  // the windows x levels matrices
-        if (level.values)
-            std::visit([&](auto values) { (r.*values).resize(count * static_cast<std::size_t>(r.levelsUsed)); },
-                       *level.values);
+    sizeResult(r, static_cast<std::size_t>(rows), o);
     if (rows == 0) {
         std::int64_t longest = 0;
         for (const auto& [begin, end] : runs) longest = std::max(longest, end - begin);

@@ -28,6 +28,24 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// A sample the gap rule cannot take: "sample K is nan: ..." (K from the host's first index). The
+// host that knows the sample's time names it beside its number (withTime), the rest unchanged.
+class SampleError : public ArgumentError {
+public:
+    // index: from 0 in the series given; rest: the text after the sample's name; prefix: what
+    // comes before it (the series' name where several are estimated at once).
+    SampleError(std::int64_t index, std::int64_t indexBase, std::string rest, std::string prefix = {});
+    std::int64_t index() const { return index_; }
+    // The message with "sample K (TIME)": a sample of a dated series named by its time too.
+    std::string withTime(std::string_view time) const;
+    // The same sample under the name of its series.
+    SampleError inSeries(std::string_view prefix) const;
+
+private:
+    std::int64_t index_, indexBase_;
+    std::string rest_, prefix_;
+};
+
 // The work stopped because the host's interrupt hook asked for it (EstimateOptions::interrupted);
 // every worker has stopped and what the call took is freed.
 class Interrupted : public std::runtime_error {

@@ -48,6 +48,12 @@ SEXP failure(const char* kind, const std::string& text) {
 void checkInterrupt(void*) { R_CheckUserInterrupt(); }
 bool interruptPending() { return R_ToplevelExec(checkInterrupt, nullptr) == FALSE; }
 
+// While the result is turned into R's values, after the library's call: an interrupt ends it as
+// one during the windows does.
+void stopIfInterrupted() {
+    if (interruptPending()) throw api::Interrupted();
+}
+
 // Runs work() and hands back its value, or the failure it threw.
 template <class Work>
 SEXP guarded(Work&& work) {
@@ -86,13 +92,16 @@ SEXP rColumn(const std::vector<T>& values) {
         return doubles(values);
 }
 
-// A rows x columns matrix, row-major in values, as an R matrix (stored by column).
+// A rows x columns matrix, row-major in values, as an R matrix (stored by column); a column at a
+// time, an interrupt heard between them (a long result's matrix takes a second to turn).
 template <class T>
 SEXP rMatrix(const std::vector<T>& values, int rows, int columns) {
     std::vector<T> byColumn(values.size());
-    for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i)
-        for (std::size_t j = 0; j < static_cast<std::size_t>(columns); ++j)
+    for (std::size_t j = 0; j < static_cast<std::size_t>(columns); ++j) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i)
             byColumn[j * static_cast<std::size_t>(rows) + i] = values[i * static_cast<std::size_t>(columns) + j];
+        stopIfInterrupted();
+    }
     Rcpp::RObject matrix(rColumn(byColumn));
     matrix.attr("dim") = Rcpp::Dimension(rows, columns);
     return matrix;
@@ -159,9 +168,11 @@ std::vector<float> floats(const Rcpp::NumericVector& x) {
 Rcpp::List resultList(const api::EstimateResult& r) {
     const auto rows = static_cast<int>(r.rows());
     Rcpp::List columns;
-    for (const api::Column& column : api::columns())
+    for (const api::Column& column : api::columns()) {
         columns.push_back(std::visit([&](auto values) { return rColumn(r.*values); }, column.values),
                           std::string(column.name));
+        stopIfInterrupted();
+    }
     // The windows x levels attributes as matrices (row-major in the library, by column in R).
     Rcpp::List matrices;
     for (const api::Attribute& attribute : api::attributes()) {

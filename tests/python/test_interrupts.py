@@ -1,6 +1,8 @@
 """Ctrl-C during a long estimate: the call ends soon with KeyboardInterrupt (the calling thread
-runs Python's signal handlers while the workers do the rows), and the module stays usable. A
-child interpreter runs the calls; the test sends it SIGINT about a second into each."""
+runs Python's signal handlers while the workers do the rows, and while the result's columns are
+allocated before them), and the module stays usable. A child interpreter runs the calls; the
+test sends it SIGINT about a second into each call on a long series, and at once into a call
+whose result takes about a gigabyte (whose allocation alone takes seconds)."""
 
 import os
 import signal
@@ -33,6 +35,13 @@ CHILD = textwrap.dedent("""
         again = qx.estimate(x, 256, shift=1, threads=threads)
         same = all(getattr(again, c).tobytes() == getattr(small, c).tobytes() for c in ("time", "spectral"))
         print("next call", "same" if same else "different", flush=True)
+    big = np.random.default_rng(5).standard_normal(4_000_000).astype(np.float32)  # 4 million windows
+    print("started", flush=True)
+    try:
+        qx.estimate(big, 64, shift=1)
+        print("completed", flush=True)
+    except KeyboardInterrupt:
+        print("interrupted", flush=True)
 """)
 
 # The interrupt is answered within a poll (0.1 s) and a window; this bound leaves room for a busy machine.
@@ -44,16 +53,17 @@ def test_ctrl_c_ends_a_long_call_and_the_next_call_works():
     child = subprocess.Popen([sys.executable, "-c", CHILD], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                              text=True, env=os.environ)
     try:
-        for threads in (1, 2):
+        for call, delay in (("threads=1", 1.0), ("threads=2", 1.0), ("a result of a gigabyte", 0.05)):
             assert child.stdout.readline() == "started\n"
-            time.sleep(1.0)
+            time.sleep(delay)
             child.send_signal(signal.SIGINT)
             sent = time.monotonic()
             ended = child.stdout.readline()
             answered = time.monotonic() - sent
-            assert ended == "interrupted\n", (threads, ended)
-            assert answered < PROMPT, f"threads={threads}: the call ended {answered:.2f} s after the interrupt"
-            assert child.stdout.readline() == "next call same\n"
+            assert ended == "interrupted\n", (call, ended)
+            assert answered < PROMPT, f"{call}: the call ended {answered:.2f} s after the interrupt"
+            if call.startswith("threads"):
+                assert child.stdout.readline() == "next call same\n"
         assert child.wait(timeout=60) == 0, child.stderr.read()
     finally:
         if child.poll() is None:

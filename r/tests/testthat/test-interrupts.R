@@ -1,7 +1,8 @@
 # Ctrl-C during a long qx_estimate: the call ends soon with R's interrupt condition (R's thread
-# checks for the interrupt while the workers do the rows) and the package stays usable. A child
-# Rscript runs the calls and writes what happened to a file; the test sends it SIGINT about a
-# second into each call.
+# checks for the interrupt while the workers do the rows, and while the result's columns are
+# allocated before them) and the package stays usable. A child Rscript runs the calls and writes
+# what happened to a file; the test sends it SIGINT about a second into each call on a long
+# series, and at once into a call whose result takes about a gigabyte.
 
 child_script <- '
 library(quorvelantix)
@@ -19,6 +20,9 @@ for (threads in c(1, 2)) {
   say(ended)
   say("next call ", if (identical(qx_estimate(x, 256, 1, threads = threads), small)) "same" else "different")
 }
+big <- rnorm(4e6)  # 4 million windows
+say("started")
+say(tryCatch({ qx_estimate(big, 64, 1); "completed" }, interrupt = function(e) "interrupted"))
 '
 
 # The lines of the file once it holds `count`, polling; NULL after `patience` seconds.
@@ -43,18 +47,20 @@ test_that("an interrupt ends a long call within a second, and the next call work
   pid <- as.integer(sub("pid ", "", lines[1]))
   on.exit(tools::pskill(pid, tools::SIGKILL), add = TRUE, after = FALSE)
   seen <- 2
-  for (threads in c(1, 2)) {
+  for (call in c("threads = 1", "threads = 2", "a result of a gigabyte")) {
     lines <- lines_when(log, seen)
-    expect_identical(lines[seen], "started")
-    Sys.sleep(1)
+    expect_identical(lines[seen], "started", label = call)
+    Sys.sleep(if (startsWith(call, "threads")) 1 else 0.05)
     tools::pskill(pid, tools::SIGINT)
     sent <- Sys.time()
     lines <- lines_when(log, seen + 1)
     answered <- as.double(difftime(Sys.time(), sent, units = "secs"))
-    expect_identical(lines[seen + 1], "interrupted")
-    expect_lt(answered, 1)  # answered within a poll (0.1 s) and a window; room for a busy machine
-    lines <- lines_when(log, seen + 2)
-    expect_identical(lines[seen + 2], "next call same")
+    expect_identical(lines[seen + 1], "interrupted", label = call)
+    expect_lt(answered, 1, label = call)  # answered within a poll (0.1 s) and a window; room for a busy machine
+    if (startsWith(call, "threads")) {
+      lines <- lines_when(log, seen + 2)
+      expect_identical(lines[seen + 2], "next call same", label = call)
+    }
     seen <- seen + 3
   }
 })
