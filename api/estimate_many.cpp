@@ -29,6 +29,9 @@ std::vector<EstimateResult> estimateMany(const std::vector<std::span<const float
             mine.progress = [&done, i](std::int64_t d, std::int64_t) { done[i] = d; };
             try {
                 results[i] = estimate(series[i], mine);
+            } catch (const SampleError& e) {
+                failures[i] = std::make_exception_ptr(e.inSeries(std::string("series ").append(names.at(i)).append(": ")));
+                stop = true;
             } catch (const ArgumentError& e) {
                 failures[i] = std::make_exception_ptr(ArgumentError("series " + names.at(i) + ": " + e.what()));
                 stop = true;

@@ -11,9 +11,10 @@ GapsApplied interpolateGaps(std::span<const float> samples, std::int64_t indexBa
     const auto n = static_cast<std::int64_t>(samples.size());
     const auto at = [&](std::int64_t k) { return samples[static_cast<std::size_t>(k)]; };
     if (n > 0 && !std::isfinite(at(0)))
-        throw ArgumentError("sample " + std::to_string(indexBase) + " is " + valueText(at(0)) +
-                            " before the first value: nothing to interpolate from; give gaps=\"split\" or "
-                            "gaps=\"drop\"");
+        throw SampleError(0, indexBase,
+                          std::string(" is ").append(valueText(at(0))).append(
+                              " before the first value: nothing to interpolate from; give gaps=\"split\" or "
+                              "gaps=\"drop\""));
     GapsApplied a;
     std::int64_t end = n;
     while (end > 0 && !std::isfinite(at(end - 1))) --end;

@@ -22,7 +22,7 @@ struct GapsApplied {
     std::vector<std::int64_t> dropped;   // indices (from 0) of the samples left out
 };
 
-// ArgumentError for a gap at the start, named by its index counted from indexBase.
+// SampleError for a gap at the start, named by its index counted from indexBase.
 GapsApplied interpolateGaps(std::span<const float> samples, std::int64_t indexBase);
 
 GapsApplied dropGaps(std::span<const float> samples);

@@ -26,6 +26,7 @@
 #include "api/series_reader.h"
 #include "api/host.h"
 #include "api/program_rules.h"
+#include "api/time_columns.h"
 
 namespace py = pybind11;
 
@@ -93,6 +94,18 @@ auto withoutGil(Work&& work) {
     }
 }
 
+// A sample the gap rule refused, named by its time too where the series is dated: sampleTime(k),
+// k from 0, gives its text (None: the number alone). Called with the GIL held.
+template <class Work>
+auto namingSamples(const py::object& sampleTime, Work&& work) {
+    try {
+        return work();
+    } catch (const api::SampleError& e) {
+        if (sampleTime.is_none()) throw;
+        throw api::ArgumentError(e.withTime(py::str(sampleTime(e.index())).cast<std::string>()));
+    }
+}
+
 std::span<const float> samplesOf(const FloatArray& x) {
     if (x.ndim() != 1) throw api::ArgumentError("x has " + std::to_string(x.ndim()) + " dimensions: a series is 1-D");
     return {x.data(), static_cast<std::size_t>(x.size())};
@@ -119,21 +132,22 @@ py::dict resultDict(api::EstimateResult&& r) {
     return d;
 }
 
-py::dict estimate(FloatArray x, const py::dict& options, const py::object& progress) {
+py::dict estimate(FloatArray x, const py::dict& options, const py::object& progress, const py::object& sampleTime) {
     const std::span<const float> samples = samplesOf(x);
     api::EstimateOptions o = optionsOf(options);
     setProgress(o, progress);
-    return resultDict(withoutGil([&] { return api::estimate(samples, o); }));
+    return resultDict(namingSamples(sampleTime, [&] { return withoutGil([&] { return api::estimate(samples, o); }); }));
 }
 
 // Many series, each as its own estimate call, shared among options["threads"] threads.
 py::list estimateMany(const std::vector<FloatArray>& xs, const std::vector<std::string>& names,
-                      const py::dict& options, const py::object& progress) {
+                      const py::dict& options, const py::object& progress, const py::object& sampleTime) {
     std::vector<std::span<const float>> series;
     for (const FloatArray& x : xs) series.push_back(samplesOf(x));
     api::EstimateOptions o = optionsOf(options);
     setProgress(o, progress);
-    std::vector<api::EstimateResult> results = withoutGil([&] { return api::estimateMany(series, names, o); });
+    std::vector<api::EstimateResult> results =
+        namingSamples(sampleTime, [&] { return withoutGil([&] { return api::estimateMany(series, names, o); }); });
     py::list out;
     for (api::EstimateResult& r : results) out.append(resultDict(std::move(r)));
     return out;
@@ -285,8 +299,10 @@ PYBIND11_MODULE(_core, m) {
     });
 
     m.def("estimate", &estimate, py::arg("x"), py::arg("options"), py::arg("progress") = py::none(),
+          py::arg("sample_time") = py::none(),
           "The columns of quorvelantix.estimate as a dict of numpy arrays (runs without the GIL); options by "
-          "the names of the schema's arguments; progress(done, total) called while the windows run.");
+          "the names of the schema's arguments; progress(done, total) called while the windows run; "
+          "sample_time(k) the text of sample k's time (from 0), for a message about it.");
     m.def("read_series", &readSeries, py::arg("path"),
           "A series file read by the program's reader: samples and where and why the reading stopped.");
     m.def("read_answers", &readAnswers, py::arg("path"),
@@ -297,9 +313,13 @@ PYBIND11_MODULE(_core, m) {
           "A result file's bytes read back strictly as four columns; ValueError names the line.");
     m.def("result_row_length", &api::resultRowLength, "Characters of a result row, line end excluded.");
     m.def("estimate_many", &estimateMany, py::arg("xs"), py::arg("names"), py::arg("options"),
-          py::arg("progress") = py::none(),
+          py::arg("progress") = py::none(), py::arg("sample_time") = py::none(),
           "estimate of each series (a list of float32 arrays, names for the messages), shared among threads; "
-          "progress(done, total) as for estimate, the windows of all the series.");
+          "progress(done, total) and sample_time(k) as for estimate, the windows of all the series.");
+    m.def("looks_like_times",
+          [](const std::string& name, const std::vector<double>& values) { return api::looksLikeTimes(name, values); },
+          py::arg("name"), py::arg("values"),
+          "Why a numeric column of a frame of series looks like its times, or None.");
     m.def("apply_gaps", &applyGaps, py::arg("x"), py::arg("rule"),
           "gaps=\"interpolate\" or \"drop\" alone: samples, filled, dropped, warning.");
     m.def("schema", &schema, "The estimate's columns, attributes and arguments (name, type, doc).");

@@ -10,7 +10,7 @@ from ._arguments import _CONVERSIONS, _refuse_time_value, ArgumentTypeError
 from ._progress import _progress_for
 from ._result import Estimate
 from ._schema import ARGUMENTS, HOST_ARGUMENTS, _argument_kind, _with_entries
-from ._series import _dated_index, _samples
+from ._series import _dated_index, _samples, _time_text
 
 
 def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1,
@@ -75,7 +75,7 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
     with _progress_for(progress) as hook:
         if frame:
             return _estimate_frame(x, options, hook)
-        values = _core.estimate(samples, options, hook)
+        values = _core.estimate(samples, options, hook, _time_text(dates))
     return _estimate_of(values, options, dates)
 
 
@@ -107,12 +107,18 @@ def _estimate_frame(frame, options, progress):
     import pandas as pd
 
     names = _numeric_columns(frame)
+    for name in names:  # a yearly table's year column, say: analysed as a series, so said
+        values = frame[name].to_numpy(dtype=np.float64, na_value=np.nan)
+        if (reason := _core.looks_like_times(str(name), values)) is not None:
+            warnings.warn(f"{reason}: it is analysed as a series, as every numeric column is; to use it as the "
+                          f"times, leave it out (x.drop(columns={name!r})) and give them as the frame's "
+                          "DatetimeIndex or PeriodIndex (x.set_index(...)), or as t0 and dt", UserWarning, stacklevel=3)
     series = [_samples(frame[name]) for name in names]
     if not series:
         kinds = ", ".join(sorted({str(t) for t in frame.dtypes})) or "no columns"
         raise ArgumentTypeError(f"x is a DataFrame of {kinds}: a frame of series holds numeric columns")
     dates = _dated_index(frame.iloc[:, 0])  # the frame's index, where it is dated
-    results = _core.estimate_many(series, [repr(n) for n in names], options, progress)
+    results = _core.estimate_many(series, [repr(n) for n in names], options, progress, _time_text(dates))
     parts = []
     for name, values in zip(names, results):
         part = _estimate_of(values, options, dates, series=name, stacklevel=4).to_frame()

@@ -28,6 +28,17 @@ def _dated_index(x):
     return index
 
 
+def _time_text(dates):
+    """None without dates, else the text of sample k's time in them for a message about the sample:
+    the date alone where the time is midnight, a period as pandas writes it."""
+    if dates is None:
+        return None
+
+    def text(k: int) -> str:
+        t = dates[k]
+        return str(t.date()) if hasattr(t, "normalize") and t == t.normalize() else str(t)
+    return text
+
 
 # What a series may be, named in the message that refuses anything else.
 _SERIES_KINDS = ("numbers: a 1-D numpy array of integers or floats (masked values are gaps), a pandas Series "

@@ -91,8 +91,9 @@ def test_non_finite_sample(bad, shown):
     x[123] = bad  # 1e39 is above the float32 range: inf once taken as float32
     with pytest.raises(ValueError) as raised:
         qx.estimate(x, 64)
-    assert str(raised.value) == (f"sample 123 is {shown}: samples are finite "
-                                 "(gaps=\"split\" analyses each run of finite samples on its own)")
+    assert str(raised.value) == (f"sample 123 is {shown}: samples are finite unless gaps is \"split\" (each run "
+                                 "of finite samples analysed on its own), \"interpolate\" (a gap filled on the line "
+                                 "between the values around it) or \"drop\" (the gaps left out)")
 
 
 def test_gaps_split_equals_runs_one_by_one():

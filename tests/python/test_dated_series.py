@@ -8,6 +8,7 @@ import datetime
 import os
 import subprocess
 import sys
+import warnings
 
 import numpy as np
 import pandas as pd
@@ -131,3 +132,45 @@ def test_read_results_of_a_split_part_and_where_the_times_are_missing(tmp_path):
     (tmp_path / "short.csv").write_text("sample,line,time\n1,2,2001-01-01\n")
     with pytest.raises(ValueError, match=r"line 1: time mark 64 has no time in .*short.csv$"):
         qx.read_results(results[0], times=tmp_path / "short.csv")
+
+
+@pytest.mark.parametrize("index,gaps,bad,named", [
+    (pd.date_range("1990-01-01", periods=300, freq="D"), "refuse", 4, "sample 4 (1990-01-05) is nan: "),
+    (pd.date_range("2024-03-01 09:00", periods=300, freq="10min"), "refuse", 7, "sample 7 (2024-03-01 10:10:00) is nan: "),
+    (pd.period_range("1749-01", periods=300, freq="M"), "refuse", 12, "sample 12 (1750-01) is nan: "),
+    (pd.period_range("1749-01", periods=300, freq="M"), "interpolate", 0, "sample 0 (1749-01) is nan before the first"),
+], ids=["daily", "ten minutes", "monthly", "a gap first"])
+def test_a_refused_sample_of_a_dated_series_is_named_by_its_time(index, gaps, bad, named):
+    x = random_walk(9, len(index))
+    x[bad] = np.nan
+    for given, prefix in ((pd.Series(x, index=index), ""),
+                          (pd.DataFrame({"level": x, "flow": random_walk(10, len(index))}, index=index),
+                           "series 'level': ")):
+        with pytest.raises(ValueError) as raised:
+            qx.estimate(given, WINDOW, gaps=gaps)
+        assert str(raised.value).startswith(prefix + named)
+
+
+@pytest.mark.parametrize("name,values,said", [
+    ("year", np.arange(1700, 2000), "column 'year' is named like the times"),
+    ("Year", np.arange(1700, 2000) + 0.5, "column 'Year' is named like the times"),
+    ("decimal_year", np.linspace(1700, 1725, 300), "column 'decimal_year' is named like the times"),
+    ("DATES", np.arange(300.0), "column 'DATES' is named like the times"),
+    ("n", np.arange(20000101, 20000101 + 600, 2), "column 'n' grows by whole steps, 20000101 to 20000699"),
+    ("flow", random_walk(3, 300), None),
+    ("count", np.cumsum(np.r_[1, np.zeros(299)]), None),  # does not grow: a series
+    ("yearly_mean", random_walk(4, 300), None),  # "year" is not a word of it
+], ids=["year", "Year", "decimal_year", "DATES", "whole steps", "a series", "flat", "yearly_mean"])
+def test_a_column_that_looks_like_the_times_is_said_and_analysed(name, values, said):
+    frame = pd.DataFrame({name: values, "level": random_walk(5, 300)})
+    with warnings.catch_warnings(record=True) as seen:
+        warnings.simplefilter("always")
+        got = qx.estimate(frame, WINDOW, shift=WINDOW)
+    about = [str(w.message) for w in seen if str(w.message).startswith("column ")]
+    assert all(w.filename == __file__ for w in seen if str(w.message).startswith("column "))  # the caller's line
+    if said is None:
+        assert about == []
+    else:
+        assert len(about) == 1 and about[0].startswith(said + ": it is analysed as a series")
+        assert f"x.drop(columns={name!r})" in about[0] and "t0 and dt" in about[0]
+    assert list(pd.unique(got["series"])) == [name, "level"]  # analysed all the same
