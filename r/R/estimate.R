@@ -12,14 +12,16 @@ qx_condition <- function(kind, message, call) {
 
 qx_stop <- function(kind, message, call) stop(qx_condition(kind, message, call))
 
-# A warning of the library's: no rows (class qx_no_rows_warning) or time marks that no longer
-# hold after dropped gaps (qx_gaps_warning).
+# Levels left out of the weighted fit (class qx_levels_warning).
 qx_levels_warning <- function(text, call, prefix = "") {
   warning(structure(class = c("qx_levels_warning", "warning", "condition"), list(message = paste0(prefix, text), call = call)))
 }
 
-qx_warning <- function(text, call, prefix = "") {
-  kind <- if (startsWith(text, "the estimate has no rows")) "qx_no_rows_warning" else "qx_gaps_warning"
+# A warning of the library's: no rows (class qx_no_rows_warning), time marks that no longer hold
+# after dropped gaps (qx_gaps_warning), or a column of a frame that looks like the times
+# (qx_times_warning).
+qx_warning <- function(text, call, prefix = "",
+                       kind = if (startsWith(text, "the estimate has no rows")) "qx_no_rows_warning" else "qx_gaps_warning") {
   warning(structure(class = c(kind, "warning", "condition"), list(message = paste0(prefix, text), call = call)))
 }
 
@@ -98,7 +100,7 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
 
   time <- qx_as_times(time, times_are, call)
   qx_check_times(time, length(x), call, times_are)
-  r <- qx_checked(qx_na_named(qx_core_estimate(as.double(x), options, hook), list(x)), call)
+  r <- qx_checked(qx_na_named(qx_core_estimate(as.double(x), options, hook, qx_sample_time(time)), list(x)), call)
   for (text in r$warnings) qx_warning(text, call)
   frame <- list2DF(r$columns)  # the schema's columns, in its order
   for (name in names(r$matrices)) {  # the windows x levels attributes of the schema
@@ -192,6 +194,9 @@ qx_check_times <- function(time, n, call, what = "time") {
   }
 }
 
+# The text of sample k's time (k from 0), for a message about the sample; NULL without times.
+qx_sample_time <- function(time) if (is.null(time)) NULL else function(k) format(time[k + 1])
+
 # Many series: the numeric columns of a matrix, an mts, a zoo matrix or a data.frame, shared
 # among the threads; one data frame, a column `series` (the column's name) and each series' rows
 # as its own call gives them. Attributes: level_log2_energy (rows bound), levels_used, settings,
@@ -206,7 +211,14 @@ qx_estimate_many <- function(x, options, hook, call) {
                                 class(x)[1L]), call)
   labels <- labels[numeric]
   series <- setNames(columns[numeric], labels)
-  results <- qx_checked(qx_na_named(qx_core_estimate_many(lapply(series, as.double), paste0("'", labels, "'"), options, hook),
+  for (label in labels) {  # a yearly table's year column, say: analysed as a series, so said
+    reason <- qx_core_looks_like_times(label, as.double(series[[label]]))
+    if (!is.null(reason))
+      qx_warning(sprintf(paste("%s: it is analysed as a series, as every numeric column is; to use it as the times,",
+                               "leave it out and give it as time = x$%s, or give a zoo series indexed by it"),
+                         reason, label), call, kind = "qx_times_warning")
+  }
+  results <- qx_checked(qx_na_named(qx_core_estimate_many(lapply(series, as.double), paste0("'", labels, "'"), options, hook, NULL),
                                     series), call)
   frames <- Map(function(name, r) {
     for (text in r$warnings) qx_warning(text, call, sprintf("series '%s': ", name))
@@ -231,7 +243,7 @@ qx_estimate_many <- function(x, options, hook, call) {
 # R's NA named as such where the library refuses a sample (it sees the float NaN NA became).
 qx_na_named <- function(value, series) {
   if (!inherits(value, "qx_failure") || attr(value, "kind") != "argument") return(value)
-  m <- regmatches(value, regexec("^(series '(.*)': )?sample ([0-9]+) is nan[ :]", value))[[1L]]
+  m <- regmatches(value, regexec("^(series '(.*)': )?sample ([0-9]+)( \\([^)]*\\))? is nan[ :]", value))[[1L]]
   if (length(m) == 0L) return(value)
   x <- series[[if (nzchar(m[3L])) m[3L] else 1L]]
   k <- as.numeric(m[4L])

@@ -26,6 +26,7 @@
 #include "api/result_rows.h"
 #include "api/schema.h"
 #include "api/series_reader.h"
+#include "api/time_columns.h"
 #include "api/host.h"
 
 #if defined(__FAST_MATH__)
@@ -189,12 +190,25 @@ Rcpp::List resultList(const api::EstimateResult& r) {
 
 }  // namespace
 
+// A sample the gap rule refused, named by its time too where the series is dated: sampleTime, an
+// R function(k) (k from 0) giving its text, or NULL for the number alone.
+template <class Work>
+auto namingSamples(SEXP sampleTime, Work&& work) {
+    try {
+        return work();
+    } catch (const api::SampleError& e) {
+        if (Rf_isNull(sampleTime)) throw;
+        const Rcpp::Function timeOf(sampleTime);
+        throw api::ArgumentError(e.withTime(Rcpp::as<std::string>(timeOf(static_cast<double>(e.index())))));
+    }
+}
+
 // [[Rcpp::export]]
-SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options, SEXP progress) {
+SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options, SEXP progress, SEXP sample_time) {
     return guarded([&]() -> SEXP {
         api::EstimateOptions o = optionsOf(options);
         setProgress(o, progress);
-        return resultList(api::estimate(floats(x), o));
+        return resultList(namingSamples(sample_time, [&] { return api::estimate(floats(x), o); }));
     });
 }
 
@@ -202,7 +216,8 @@ SEXP qx_core_estimate(Rcpp::NumericVector x, Rcpp::List options, SEXP progress) 
 // shared among options$threads threads: a list of results. progress as for qx_core_estimate, over
 // the windows of all the series.
 // [[Rcpp::export]]
-SEXP qx_core_estimate_many(Rcpp::List xs, std::vector<std::string> names, Rcpp::List options, SEXP progress) {
+SEXP qx_core_estimate_many(Rcpp::List xs, std::vector<std::string> names, Rcpp::List options, SEXP progress,
+                           SEXP sample_time) {
     return guarded([&]() -> SEXP {
         api::EstimateOptions o = optionsOf(options);
         setProgress(o, progress);
@@ -210,8 +225,18 @@ SEXP qx_core_estimate_many(Rcpp::List xs, std::vector<std::string> names, Rcpp::
         for (R_xlen_t k = 0; k < xs.size(); ++k) samples.push_back(floats(Rcpp::NumericVector(xs[k])));
         const std::vector<std::span<const float>> series(samples.begin(), samples.end());
         Rcpp::List out;
-        for (const api::EstimateResult& r : api::estimateMany(series, names, o)) out.push_back(resultList(r));
+        for (const api::EstimateResult& r : namingSamples(sample_time, [&] { return api::estimateMany(series, names, o); }))
+            out.push_back(resultList(r));
         return out;
+    });
+}
+
+// Why a numeric column of a frame of series looks like its times (api/time_columns.h), or NULL.
+// [[Rcpp::export]]
+SEXP qx_core_looks_like_times(std::string name, std::vector<double> values) {
+    return guarded([&]() -> SEXP {
+        const std::optional<std::string> reason = api::looksLikeTimes(name, values);
+        return reason ? Rcpp::wrap(*reason) : R_NilValue;
     });
 }
 

@@ -47,7 +47,7 @@ test_that("a non-finite sample is refused by its 1-based index", {
   for (case in cases) {
     y <- x
     y[case[[1L]]] <- case[[2L]]
-    expect_error(qx_estimate(y, 64, 8), paste0(case[[3L]], ": samples are finite \\(gaps=\"split\""),
+    expect_error(qx_estimate(y, 64, 8), paste0(case[[3L]], ": samples are finite unless gaps is \"split\""),
                  class = "qx_argument_error")
   }
   # A double beyond the float range is not finite as a 32-bit sample either.

@@ -53,6 +53,44 @@ test_that("zoo's yearmon and yearqtr indexes date the rows by the first day of t
                class = "qx_argument_error")
 })
 
+test_that("a refused sample of a dated series is named by its time beside its number", {
+  days <- business_days("1998-01-01", length(samples))
+  gap <- replace(samples, 5L, NA)
+  cases <- list(list(quote(qx_estimate(gap, window, time = days)), "^sample 5 \\(1998-01-07\\) is NA: samples are finite unless"),
+                list(quote(qx_estimate(replace(samples, 1L, NA), window, gaps = "interpolate", time = days)),
+                     "^sample 1 \\(1998-01-01\\) is NA before the first value"),
+                list(quote(qx_estimate(gap, window)), "^sample 5 is NA: samples are finite unless"))
+  if (requireNamespace("zoo", quietly = TRUE))
+    cases <- c(cases, list(list(quote(qx_estimate(zoo::zoo(gap, zoo::as.yearmon(1950 + (seq_along(gap) - 1) / 12)), window)),
+                                "^sample 5 \\(1950-05-01\\) is NA")))
+  for (case in cases) expect_error(eval(case[[1L]]), case[[2L]], class = "qx_argument_error")
+})
+
+test_that("a column of a frame that looks like the times is said, and analysed as every column is", {
+  level <- samples[1:300]
+  cases <- list(list("year", 1700:1999, "column 'year' is named like the times"),
+                list("Decimal.Year", seq(1700, 1725, length.out = 300), "column 'Decimal.Year' is named like the times"),
+                list("n", seq(19000101, by = 2, length.out = 300), "column 'n' grows by whole steps, 19000101 to 19000699"),
+                list("flow", cumsum(rnorm(300)), NULL),
+                list("yearly_mean", cumsum(rnorm(300)), NULL))
+  for (case in cases) {
+    frame <- setNames(data.frame(case[[2L]], level), c(case[[1L]], "level"))
+    said <- character()
+    e <- withCallingHandlers(qx_estimate(frame, window, window), qx_times_warning = function(w) {
+      said <<- c(said, conditionMessage(w))
+      invokeRestart("muffleWarning")
+    })
+    if (is.null(case[[3L]])) {
+      expect_length(said, 0L)
+    } else {
+      expect_length(said, 1L)
+      expect_match(said, paste0("^", case[[3L]], ": it is analysed as a series"), label = case[[1L]])
+      expect_match(said, sprintf("time = x$%s", case[[1L]]), fixed = TRUE, label = case[[1L]])
+    }
+    expect_identical(unique(e$series), c(case[[1L]], "level"), label = case[[1L]])
+  }
+})
+
 test_that("times that do not grow, and dates as t0 or dt, are refused by name", {
   days <- business_days("2020-01-01", length(samples))
   cases <- list(
