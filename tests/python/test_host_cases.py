@@ -1,6 +1,6 @@
 """The cases both hosts run (tests/host_cases/, also run by the R package's tests): result files
-read back or refused with the same messages (by the library's reader, and by the tools' reader in
-quorvelantix.layout), and format_rows taking and giving the same things (one str with CR LF
+read back or refused with the same messages (by the library's reader, the one reader of result
+files), and format_rows taking and giving the same things (one str with CR LF
 here, a character vector of rows in R)."""
 
 import os
@@ -12,7 +12,6 @@ import pytest
 
 import quorvelantix as qx
 from conftest import SOURCE
-from quorvelantix import layout
 
 CASES = os.path.join(SOURCE, "tests", "host_cases")
 _ESCAPE = re.compile(rb"\\(x[0-9a-f]{2}|[rnt\\])")
@@ -35,13 +34,10 @@ def test_result_file(tmp_path, case):
     path = tmp_path / "Quorvelantix_case.dat"
     path.write_bytes(unescaped(data))
     if line:
-        # the library's reader, and the standard-library one the tools use (quorvelantix.layout)
-        for read in (qx.read_results, layout.read_rows):
-            with pytest.raises(ValueError) as raised:
-                read(path)
-            assert str(raised.value) == f"{path}, line {line}: {expected}", read.__name__
+        with pytest.raises(ValueError) as raised:
+            qx.read_results(path)
+        assert str(raised.value) == f"{path}, line {line}: {expected}"
     else:
-        assert len(layout.read_rows(path)) == int(expected)
         with warnings.catch_warnings():
             warnings.simplefilter("error")  # no value wraps round or overflows on the way
             frame = qx.read_results(path)

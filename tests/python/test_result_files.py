@@ -1,6 +1,8 @@
 """The result file's layout (quorvelantix.layout, which the tools share) is the compiled core's,
 and read_results reads the program's files back and refuses a damaged one."""
 
+import os
+
 import numpy as np
 import pytest
 
@@ -18,11 +20,24 @@ def test_layout_is_the_cores():
                           np.array([-0.289384, -np.inf], np.float32), np.array([7, -123456789], np.int32))
     rows = text.split(layout.LINE_END)
     assert rows[-1] == "" and len(rows) == 3 and all(len(row) == layout.ROW_LENGTH for row in rows[:2])
-    assert layout.parse_row(rows[0]) == (-5745.0, 0.421232, -0.289384, 7)
-    t, spectral, hurst, moments = layout.parse_row(rows[1])
-    assert (t, np.isnan(spectral), hurst, moments) == (1e30, True, -np.inf, -123456789)
+    assert [rows[0][f.first:f.last].strip() for f in layout.FIELDS] == ["-5745.00", "0.421232", "-0.289384", "7"]
+    assert [rows[1][f.first:f.last].strip() for f in layout.FIELDS] == ["0.100000E+31", "NaN", "-Infinity", "-123456789"]
     for field in layout.FIELDS:
         assert rows[1][field.last - 1] != " ", (rows[1], field)
+    assert _core.result_path(b"runs", b"a.txt") == os.path.join(b"runs", layout.RESULT_FOLDER.encode(),
+                                                                layout.result_name(b"a.txt"))
+
+
+def test_the_deprecated_read_rows_reads_by_the_librarys_reader(tmp_path):
+    path = tmp_path / "Quorvelantix_a.dat"
+    path.write_text(qx.format_rows([-5745.0], [0.421232], [np.nan], [7]) + "garbage\r\n", newline="")
+    with pytest.warns(DeprecationWarning, match="use quorvelantix.read_results"), pytest.raises(ValueError) as raised:
+        layout.read_rows(path)
+    assert str(raised.value).startswith(f"{path}, line 2: expected a row of 55 characters")
+    path.write_text(qx.format_rows([-5745.0], [0.421232], [np.nan], [7]), newline="")
+    with pytest.warns(DeprecationWarning):
+        (row,) = layout.read_rows(path)
+    assert row[0::3] == (-5745.0, 7) and row[1] == 0.421232 and np.isnan(row[2])
 
 
 def test_round_trip_of_program_files(tmp_path):
