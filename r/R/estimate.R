@@ -61,6 +61,7 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
                         gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
                         boundary = c("wrap", "exclude"), progress = interactive(), time = NULL) {
   call <- sys.call()
+  named <- paste(deparse(substitute(x), width.cutoff = 60L, nlines = 1L), collapse = "")  # the series' name in titles
   for (name in c("t0", "dt")) qx_not_a_time(get(name), name, call)
   arguments <- qx_schema()$arguments
   if (missing(window))
@@ -116,6 +117,7 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
   attr(frame, "filled") <- r$filled
   attr(frame, "dropped") <- r$dropped
   attr(frame, "settings") <- options[names(options) != "threads"]  # what the rows depend on
+  attr(frame, "source") <- list(name = named, length = length(x))  # what the figures name
   class(frame) <- c("qx_estimate", "data.frame")
   frame
 }
@@ -194,8 +196,9 @@ qx_check_times <- function(time, n, call, what = "time") {
 
 # Many series: the numeric columns of a matrix, an mts, a zoo matrix or a data.frame, shared
 # among the threads; one data frame, a column `series` (the column's name) and each series' rows
-# as its own call gives them. Attributes: level_log2_energy (rows bound), levels_used, settings,
-# and filled and dropped as lists by series.
+# as its own call gives them, of class qx_estimate_many (a qx_estimate whose plot draws each series
+# in its colour). Attributes: the level matrices (rows bound), levels_used, settings, and filled
+# and dropped as lists by series.
 qx_estimate_many <- function(x, options, hook, call) {
   if (inherits(x, "zoo")) x <- zoo::coredata(x)
   columns <- if (is.data.frame(x)) as.list(x) else lapply(seq_len(ncol(x)), function(j) x[, j])
@@ -225,6 +228,7 @@ qx_estimate_many <- function(x, options, hook, call) {
   attr(frame, "filled") <- setNames(lapply(results, `[[`, "filled"), labels)
   attr(frame, "dropped") <- setNames(lapply(results, `[[`, "dropped"), labels)
   attr(frame, "settings") <- options[names(options) != "threads"]
+  class(frame) <- c("qx_estimate_many", "qx_estimate", "data.frame")
   frame
 }
 
