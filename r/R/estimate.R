@@ -61,7 +61,6 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
                         gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
                         boundary = c("wrap", "exclude"), progress = interactive(), time = NULL) {
   call <- sys.call()
-  named <- paste(deparse(substitute(x), width.cutoff = 60L, nlines = 1L), collapse = "")  # the series' name in titles
   for (name in c("t0", "dt")) qx_not_a_time(get(name), name, call)
   arguments <- qx_schema()$arguments
   if (missing(window))
@@ -117,7 +116,6 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
   attr(frame, "filled") <- r$filled
   attr(frame, "dropped") <- r$dropped
   attr(frame, "settings") <- options[names(options) != "threads"]  # what the rows depend on
-  attr(frame, "source") <- list(name = named, length = length(x))  # what the figures name
   class(frame) <- c("qx_estimate", "data.frame")
   frame
 }

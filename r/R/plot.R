@@ -126,12 +126,9 @@ qx_plot_nothing <- function(x, main) {
   on.exit(par(old))
   plot.new()
   title(main)
-  source <- attr(x, "source")
   window <- attr(x, "settings")$window
-  text(0.5, 0.5, if (!is.null(source$length) && !is.null(window))
-    sprintf("no windows: the series (%d samples) is shorter than one window of %d samples", as.integer(source$length),
-            as.integer(window))
-  else "no windows: the series is shorter than one window", cex = 1.1)
+  text(0.5, 0.5, sprintf("no windows: the series is shorter than one window%s",
+                         if (is.null(window)) "" else sprintf(" of %d samples", as.integer(window))), cex = 1.1)
   invisible(x)
 }
 
@@ -147,20 +144,20 @@ qx_time_label <- function(x, at) {
   "time mark of the window's last sample (the program's Tini + (sample - 1) * Tstep)"
 }
 
-# "NAME: ", the name of the series of a result where it is known.
-qx_named <- function(x) {
-  name <- attr(x, "source")$name
-  if (is.null(name) || !nzchar(name)) "" else paste0(name, ": ")
-}
+# "NAME: ", the name of a series in a title ("" for none).
+qx_named <- function(name) if (is.null(name) || !nzchar(name)) "" else paste0(name, ": ")
+
+# The expression a figure's x was given as, its series' name by default.
+qx_deparsed <- function(expr) paste(deparse(expr, width.cutoff = 60L, nlines = 1L), collapse = "")
 
 qx_run_text <- function(x) {
   s <- attr(x, "settings")
   sprintf("windows of %g samples, shift %g, trend order %g", s$window, s$shift, s$order)
 }
 
-plot.qx_estimate <- function(x, main = NULL, ...) {
+plot.qx_estimate <- function(x, main = NULL, name = qx_deparsed(substitute(x)), ...) {
   if (is.null(main))
-    main <- sprintf("%s%d window%s (%s)", qx_named(x), nrow(x), if (nrow(x) == 1L) "" else "s", qx_run_text(x))
+    main <- sprintf("%s%d window%s (%s)", qx_named(name), nrow(x), if (nrow(x) == 1L) "" else "s", qx_run_text(x))
   qx_plot_rows(x, main = main, groups = list(series = seq_len(nrow(x))), ...)
 }
 
@@ -198,7 +195,7 @@ qx_fit_levels <- function(x, k) {
 
 # The logscale diagram of window k of a qx_estimate: y_j = log2 energy - bias with bars of
 # 1.96 sigma_j, the weighted line over the levels of its fit and the program's line.
-qx_plot_logscale <- function(x, k, main = NULL, ...) {
+qx_plot_logscale <- function(x, k, main = NULL, name = qx_deparsed(substitute(x)), ...) {
   call <- sys.call()
   if (!inherits(x, "qx_estimate"))
     qx_stop("argument", "x is not the result of qx_estimate: the diagram needs its level statistics", call)
@@ -210,7 +207,7 @@ qx_plot_logscale <- function(x, k, main = NULL, ...) {
   half <- qx_core_interval_z() * sqrt(attr(x, "level_variance")[k, ])
   ok <- is.finite(y)
   if (is.null(main)) {
-    series <- if (!is.null(x$series)) paste0(x$series[k], ": ") else qx_named(x)
+    series <- qx_named(if (!is.null(x$series)) as.character(x$series[k]) else name)
     when <- if (!is.null(x$timestamp)) format(x$timestamp[k]) else sprintf("time mark %g", x$time[k])
     main <- sprintf("%slogscale diagram of window %d (last sample %s)\n%s", series, k, when, qx_run_text(x))
   }

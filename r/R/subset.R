@@ -9,10 +9,8 @@ qx_level_matrices <- c("level_log2_energy", "level_count", "level_bias", "level_
   value <- NextMethod()
   if (!is.data.frame(value)) return(value)  # a column taken out
   picked <- if (rows) stats::setNames(seq_len(nrow(x)), row.names(x))[i] else seq_len(nrow(x))
-  for (name in intersect(qx_level_matrices, names(attributes(x))))
+  for (name in intersect(qx_level_matrices, names(attributes(value))))  # where data.frame's [ kept them
     attr(value, name) <- attr(x, name)[unname(picked), , drop = FALSE]
-  for (name in setdiff(names(attributes(x)), c(names(attributes(value)), "names", "row.names", "class")))
-    attr(value, name) <- attr(x, name)  # levels_used, settings, ...: what the rows were made with
   value
 }
 
@@ -27,7 +25,7 @@ rbind.qx_estimate <- function(..., deparse.level = 1) {
   value <- do.call(rbind, lapply(parts, qx_frame))
   for (name in qx_level_matrices)
     attr(value, name) <- do.call(rbind, lapply(parts, attr, name))
-  for (name in c("levels_used", "settings", "source")) attr(value, name) <- attr(parts[[1L]], name)
+  for (name in c("levels_used", "settings")) attr(value, name) <- attr(parts[[1L]], name)
   class(value) <- class(parts[[1L]])
   value
 }

@@ -32,7 +32,7 @@ bound by \code{rbind} keep each window's level data (the attributes \code{level_
 diagram of a row is its own window's; \code{rbind} takes results with as many levels.
 }
 \usage{
-\method{plot}{qx_estimate}(x, main = NULL, ...)
+\method{plot}{qx_estimate}(x, main = NULL, name = deparse(substitute(x)), ...)
 \method{plot}{qx_estimate_many}(x, main = NULL, ...)
 \method{plot}{qx_results}(x, main = NULL, ...)
 }
@@ -40,6 +40,7 @@ diagram of a row is its own window's; \code{rbind} takes results with as many le
   \item{x}{the rows of \code{\link{qx_estimate}} or \code{\link{qx_read_results}}.}
   \item{main}{a title over the panels; by default the series, the number of windows, window,
     shift and trend order (for a result file, its name and number of windows).}
+  \item{name}{the series' name in the default title: the expression \code{x} was given as.}
   \item{...}{further graphical parameters for each panel's \code{plot}.}
 }
 \value{\code{x}, invisibly.}

@@ -36,12 +36,15 @@ test_that("rows taken from a result keep their own level data: [, head, rbind an
 
 test_that("a dated series: its dates on the axis, a title naming it, nothing across a gap", {
   days <- seq(as.Date("1990-01-01"), by = "week", length.out = length(walk))
-  co2 <- walk
-  co2[600:650] <- NA
-  e <- qx_estimate(co2, 128, 16, gaps = "split", time = days)
-  calls <- drawn(plot(e))
+  gappy <- walk
+  gappy[600:650] <- NA
+  e <- qx_estimate(gappy, 128, 16, gaps = "split", time = days)
+  co2 <- e
+  calls <- drawn(plot(co2))  # the title names the series as it was given to plot, or name =
   texts <- drawn_texts(calls)
   expect_true("co2: 76 windows (windows of 128 samples, shift 16, trend order 1)" %in% texts)
+  expect_true("weekly CO2: 76 windows (windows of 128 samples, shift 16, trend order 1)" %in%
+              drawn_texts(drawn(plot(e, name = "weekly CO2"))))
   expect_true("date of the window's last sample" %in% texts)
   expect_true(all(c("white noise\n(beta = 0)", "random walk\n(H = 0.5)") %in% texts))
   labels <- unlist(lapply(calls_of(calls, "C_axis"), function(call) call$args[[3L]]))
@@ -100,5 +103,5 @@ test_that("many series: their own class and plot, one colour and one legend entr
 test_that("a series shorter than a window gets a figure that says so in words", {
   e <- suppressWarnings(qx_estimate(walk[1:50], 64))
   texts <- drawn_texts(drawn(expect_invisible(plot(e))))
-  expect_true("no windows: the series (50 samples) is shorter than one window of 64 samples" %in% texts)
+  expect_true("no windows: the series is shorter than one window of 64 samples" %in% texts)
 })
