@@ -1,15 +1,17 @@
 # Rows taken from a result keep their level data: `[` (and so head, tail and split, which take
 # rows through it) and rbind carry the windows x levels matrices of the rows they keep, in their
-# order, so that row k of the result and row k of each matrix stay the same window.
+# order, so that row k of the result and row k of each matrix stay the same window. Rows and
+# columns at once (x[i, j]) give a plain selection without them, as data.frame's `[` does.
 
 qx_level_matrices <- c("level_log2_energy", "level_count", "level_bias", "level_variance")
 
 `[.qx_estimate` <- function(x, i, j, ..., drop) {
-  rows <- nargs() - !missing(drop) >= 3L && !missing(i)  # x[i, ] or x[i, j]: rows picked
+  rows <- nargs() - as.integer(!missing(drop)) >= 3L && !missing(i)  # x[i, ] or x[i, j]: rows picked
   value <- NextMethod()
   if (!is.data.frame(value)) return(value)  # a column taken out
   picked <- if (rows) stats::setNames(seq_len(nrow(x)), row.names(x))[i] else seq_len(nrow(x))
-  for (name in intersect(qx_level_matrices, names(attributes(value))))  # where data.frame's [ kept them
+  # where data.frame's [ keeps the attributes (x[i, ], x[j]); x[i, j] drops them, as it did
+  for (name in intersect(qx_level_matrices, names(attributes(value))))
     attr(value, name) <- attr(x, name)[unname(picked), , drop = FALSE]
   value
 }

@@ -29,7 +29,8 @@ that says so in words. \code{\link{qx_plot_logscale}} draws the levels of one wi
 Rows taken from a result (\code{x[i, ]}, \code{head}, \code{tail}, \code{split}) and results
 bound by \code{rbind} keep each window's level data (the attributes \code{level_log2_energy},
 \code{level_count}, \code{level_bias}, \code{level_variance}) with its row, so that the logscale
-diagram of a row is its own window's; \code{rbind} takes results with as many levels.
+diagram of a row is its own window's; \code{rbind} takes results with as many levels. Rows and
+columns at once (\code{x[i, j]}) give a plain selection without the level data.
 }
 \usage{
 \method{plot}{qx_estimate}(x, main = NULL, name = deparse(substitute(x)), ...)

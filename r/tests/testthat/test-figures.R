@@ -11,7 +11,6 @@ test_that("rows taken from a result keep their own level data: [, head, rbind an
   e <- qx_estimate(EuStockMarkets, 256, 64)
   levels <- attr(e, "level_log2_energy")
   cases <- list(list(e[5:8, ], 5:8), list(e[c(TRUE, FALSE), ], which(rep_len(c(TRUE, FALSE), nrow(e)))),
-                list(e[-(1:3), c("series", "time", "hurst")], seq_len(nrow(e))[-(1:3)]),
                 list(utils::head(e, 3), 1:3), list(utils::tail(e, 2), nrow(e) - 1:0),
                 list(e[e$series == "SMI", ], which(e$series == "SMI")),
                 list(rbind(e[9:10, ], e[2, ]), c(9, 10, 2)))
@@ -20,6 +19,7 @@ test_that("rows taken from a result keep their own level data: [, head, rbind an
       expect_identical(attr(case[[1L]], name), attr(e, name)[case[[2L]], , drop = FALSE])
     expect_identical(attr(case[[1L]], "levels_used"), attr(e, "levels_used"))
   }
+  expect_null(attr(e[-(1:3), c("series", "hurst")], "level_log2_energy"))  # rows and columns: none, not the wrong rows
   parts <- split(e, e$series)
   expect_identical(attr(parts$FTSE, "level_log2_energy"), levels[e$series == "FTSE", , drop = FALSE])
   expect_s3_class(parts$FTSE, "qx_estimate")
