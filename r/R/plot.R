@@ -209,7 +209,9 @@ qx_plot_logscale <- function(x, k, main = NULL, name = qx_deparsed(substitute(x)
   if (is.null(main)) {
     series <- qx_named(if (!is.null(x$series)) as.character(x$series[k]) else name)
     when <- if (!is.null(x$timestamp)) format(x$timestamp[k]) else sprintf("time mark %g", x$time[k])
-    main <- sprintf("%slogscale diagram of window %d (last sample %s)\n%s", series, k, when, qx_run_text(x))
+    row <- row.names(x)[k]  # the row of the estimate it was taken from, for rows taken out of one
+    main <- sprintf("%slogscale diagram of window %d%s (last sample %s)\n%s", series, k,
+                    if (identical(row, as.character(k))) "" else sprintf(" (row %s)", row), when, qx_run_text(x))
   }
   plot(levels, ifelse(ok, y, NA_real_), ylim = range(c(y - half, y + half, energy), finite = TRUE), pch = 19L,
        xlab = "level j (1 = finest; scale 2^j samples)", ylab = "log2 of the mean squared detail coefficient",
@@ -228,7 +230,8 @@ qx_plot_logscale <- function(x, k, main = NULL, name = qx_deparsed(substitute(x)
   shown <- is.finite(energy)
   if (sum(shown) >= 2L && is.finite(x$spectral[k]))
     lines(range(levels), mean(energy[shown]) + x$spectral[k] * (range(levels) - mean(levels[shown])), lty = 3L)
-  legend("topleft", bty = "n", cex = 0.9, lty = c(1L, 3L, NA), lwd = c(2, 1, 1), pch = c(NA, NA, 19L),
+  # in the corner the line leaves empty: the upper left for a rising line, the lower left for a falling one
+  legend(if (!is.finite(x$spectral[k]) || x$spectral[k] >= 0) "topleft" else "bottomleft", bty = "n", cex = 0.9, lty = c(1L, 3L, NA), lwd = c(2, 1, 1), pch = c(NA, NA, 19L),
          col = c("steelblue", "black", "black"),
          legend = c(sprintf("weighted fit, levels %d-%d: slope %.3f", as.integer(fit[1L]), as.integer(fit[2L]),
                             x$spectral_wls[k]),

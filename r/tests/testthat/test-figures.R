@@ -30,7 +30,7 @@ test_that("rows taken from a result keep their own level data: [, head, rbind an
   x <- e[5:8, ]
   points <- Filter(function(call) identical(call$args[[2L]], "p"), calls_of(drawn(qx_plot_logscale(x, 1)), "C_plotXY"))
   expect_equal(points[[1L]]$args[[1L]]$y, unname(levels[5, ] - attr(e, "level_bias")[5, ]))
-  expect_true(any(grepl(sprintf("^%s: logscale diagram of window 1 \\(last sample time mark %g\\)", e$series[5], e$time[5]),
+  expect_true(any(grepl(sprintf("^%s: logscale diagram of window 1 \\(row 5\\) \\(last sample time mark %g\\)", e$series[5], e$time[5]),
                         drawn_texts(drawn(qx_plot_logscale(x, 1))))))
 })
 
