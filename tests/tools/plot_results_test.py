@@ -496,6 +496,10 @@ class InputErrors(unittest.TestCase):
                 self.assertIn(expected, err)
                 self.assertNotIn("Traceback", err)
 
+    def test_a_table_prepared_without_time_is_not_said_to_lack_a_time_column(self):
+        times = load_tool().table_times.TableTimes("prepare.json", None, "sample", None, 0.0, "/data/prices.csv")
+        self.assertEqual(times.describe(), "sample number of prices.csv (prepared without --time: no time column taken)")
+
     def test_levels_are_passed_in_the_module_s_forms(self):
         tool = load_tool()
         for text, levels in (("auto", "auto"), ("2,6", (2, 6)), ("2:6", (2, 6)), (" 3 , last", (3, None)),
