@@ -19,6 +19,8 @@ import matplotlib
 matplotlib.use("Agg")  # no display needed
 import matplotlib.pyplot as plt  # noqa: E402
 
+import pandas as pd  # noqa: E402
+
 import quorvelantix as qx  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,7 +33,8 @@ def main():
 
     series = qx.read_series(SERIES)
     print(f"{len(series.samples)} samples, read to the {series.reason}")
-    rows = qx.estimate(series.samples, window=256, shift=16, t0=-6000, dt=1, order=1)
+    # a named series: the figures' titles name it
+    rows = qx.estimate(pd.Series(series.samples, name="tree-ring widths"), window=256, shift=16, t0=-6000, dt=1, order=1)
     frame = rows.to_frame()
     print(frame[["time", "spectral", "hurst", "moments", "wavelet", "slope_stderr", "r2"]].head())
 
@@ -42,7 +45,7 @@ def main():
         ax.plot(frame["time"], frame[column], style, color=f"C{k}")
         ax.set_ylabel(label)
         ax.grid(alpha=0.3)
-    axes[-1].set_xlabel("time mark of the window's last sample (year)")
+    axes[-1].set_xlabel("time mark of the window's last sample: the year (first sample at -6000, step 1)")
     fig.suptitle("Tree-ring widths: window 256, shift 16, trend order 1")
     fig.tight_layout()
     path = os.path.join(out, "treering.png")
@@ -53,20 +56,15 @@ def main():
     print(frame[["time", "hurst", "hurst_ci_low", "hurst_ci_high", "fit_q"]].head())
     covered = ((frame["hurst_ci_low"] <= frame["hurst"]) & (frame["hurst"] <= frame["hurst_ci_high"])).mean()
     print(f"the program's H lies inside the weighted estimate's 95% interval in {covered:.0%} of the windows")
-    fig, ax = plt.subplots(figsize=(10, 4.5))
-    rows.plot(ax=ax)
-    ax.set_xlabel("time mark of the window's last sample (year)")
-    ax.set_title("Tree-ring widths: Hurst exponent with the 95% interval of the weighted estimate")
-    fig.tight_layout()
+    ax = rows.plot()  # its own figure: the title names the series and the windows, the legend beneath
+    fig = ax.figure
+    fig.set_size_inches(10, 5)
     path = os.path.join(out, "treering-band.png")
     fig.savefig(path, dpi=100)
     print(f"figure: {path}")
 
     k = len(rows) // 2
-    fig, ax = plt.subplots(figsize=(7, 5))
-    rows.plot_logscale(k, ax=ax)
-    ax.set_title(f"Logscale diagram of window {k}, ending in the year {rows.time[k]:.0f}")
-    fig.tight_layout()
+    fig = rows.plot_logscale(k).figure
     path = os.path.join(out, "treering-logscale.png")
     fig.savefig(path, dpi=100)
     print(f"figure: {path}")

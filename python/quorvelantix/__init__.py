@@ -7,6 +7,7 @@ window beside them.
     estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=0,
              levels=None, boundary="wrap", progress=None) -> Estimate
                                         (a DataFrame of many series -> one DataFrame)
+    plot_frame(frame) -> Axes           the figure of the frame estimate gives for a DataFrame
     read_series(path) -> SeriesFile     a series file read by the program's reader
     read_answers(path) -> AnswersFile   a file of answers read by the program's dialogue
     read_results(path) -> DataFrame     a result file of the program, checked line by line
@@ -33,6 +34,7 @@ from . import _core, layout, tabletimes
 from ._arguments import ArgumentTypeError
 from ._estimation import estimate
 from ._files import AnswersFile, SeriesFile, format_rows, read_answers, read_results, read_series
+from ._plotting import plot_frame
 from ._result import Estimate
 from ._rules import (LIST_ENTRY_WIDTH, GapsApplied, apply_gaps, kernel_path, kernel_paths, result_path, select_kernel_path, time_mark,
                      window_count)
@@ -43,7 +45,7 @@ from ._schema import (ARGUMENTS, ATTRIBUTES, COLUMNS, HOST_ARGUMENTS, HOST_COLUM
 # its arguments and series (_estimation, _arguments, _series), the figures (_plotting), the
 # progress bar (_progress), the program's files (_files) and rules (_rules), the schema
 # (_schema); this file hands their public names on.
-__all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "read_series", "read_answers",
+__all__ = ["Estimate", "SeriesFile", "AnswersFile", "ArgumentTypeError", "estimate", "plot_frame", "read_series", "read_answers",
            "read_results", "format_rows", "kernel_paths", "kernel_path", "select_kernel_path",
            "window_count", "time_mark", "apply_gaps", "GapsApplied", "result_path", "LIST_ENTRY_WIDTH", "WINDOW_MIN", "WINDOW_MAX", "ORDER_MIN", "ORDER_MAX",
            "COLUMNS", "ATTRIBUTES", "ARGUMENTS", "HOST_COLUMNS", "HOST_ARGUMENTS", "__version__"]

@@ -76,10 +76,20 @@ def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, o
         if frame:
             return _estimate_frame(x, options, hook)
         values = _core.estimate(samples, options, hook, _time_text(dates))
-    return _estimate_of(values, options, dates)
+    name = getattr(x, "name", None)
+    return _estimate_of(values, options, dates, settings=_settings(options, None if name is None else str(name),
+                                                                   len(samples)))
 
 
-def _estimate_of(values, options, dates, series=None, stacklevel=3):
+def _settings(options, name, length):
+    """What the figures of a result name: the arguments the rows depend on, the series' name and
+    length."""
+    settings = {key: value for key, value in options.items() if key != "threads"}
+    settings.update(name=name, length=length)
+    return settings
+
+
+def _estimate_of(values, options, dates, series=None, stacklevel=3, settings=None):
     """The Estimate of the core's values: its notes and warnings said (named by the frame's
     column `series` where there is one, at the caller `stacklevel` up), the timestamp column from
     the dated index `dates`."""
@@ -93,7 +103,7 @@ def _estimate_of(values, options, dates, series=None, stacklevel=3):
             kept = np.setdiff1d(np.arange(len(dates)), values["dropped"])
             last = kept[np.searchsorted(kept, values["first_sample"]) + options["window"] - 1]
         values["timestamp"] = dates[last].rename("timestamp")
-    return Estimate(values, options.get("levels"))
+    return Estimate(values, options.get("levels"), settings)
 
 
 
@@ -120,13 +130,15 @@ def _estimate_frame(frame, options, progress):
     dates = _dated_index(frame.iloc[:, 0])  # the frame's index, where it is dated
     results = _core.estimate_many(series, [repr(n) for n in names], options, progress, _time_text(dates))
     parts = []
-    for name, values in zip(names, results):
-        part = _estimate_of(values, options, dates, series=name, stacklevel=4).to_frame()
+    for name, values, samples in zip(names, results, series):
+        part = _estimate_of(values, options, dates, series=name, stacklevel=4,
+                            settings=_settings(options, str(name), len(samples))).to_frame()
         part.insert(0, "series", name)
         parts.append(part)
     out = pd.concat(parts, ignore_index=dates is None)  # indexed by timestamp where the frame is dated
     out.attrs["filled"] = {name: values["filled"] for name, values in zip(names, results)}
     out.attrs["dropped"] = {name: values["dropped"] for name, values in zip(names, results)}
+    out.attrs["settings"] = _settings(options, None, None)  # for plot_frame's title
     return out
 
 

@@ -30,12 +30,15 @@ class Estimate:
     dataclasses.FrozenInstanceError: cannot assign to field 'spectral'
     """
 
-    __slots__ = ("_values", "_fit_levels")
+    __slots__ = ("_values", "_fit_levels", "_settings")
     __hash__ = None  # equal by value, and its arrays may change
 
-    def __init__(self, values: dict, fit_levels=None):
+    def __init__(self, values: dict, fit_levels=None, settings=None):
         object.__setattr__(self, "_values", dict(values))
         object.__setattr__(self, "_fit_levels", fit_levels)  # the levels asked for the weighted fit
+        # what the figures name: the arguments of the call (window, shift, order, t0, dt, ...), the
+        # series' name and length; not part of the value (two calls that differ only in threads are equal)
+        object.__setattr__(self, "_settings", dict(settings or {}))
 
     def __getattr__(self, name):
         values = object.__getattribute__(self, "_values")
@@ -54,7 +57,7 @@ class Estimate:
         return sorted(set(public) | set(self._values))
 
     def __reduce__(self):
-        return (Estimate, (self._values, self._fit_levels))
+        return (Estimate, (self._values, self._fit_levels, self._settings))
 
     def __eq__(self, other):
         """Equal when both hold the same columns and attributes, each to the bit (NaN equals NaN
@@ -95,21 +98,29 @@ class Estimate:
         return frame
 
     def plot(self, ax=None, exponent: str = "hurst"):
-        """The exponent against time with the 95% interval of the weighted estimate as a band.
+        """The exponent against time: the weighted estimate with its 95% interval as a band, and
+        the program's values beside it.
 
         Parameters
         ----------
         ax : matplotlib.axes.Axes, optional
             Where to draw; a new figure's axes when None.
         exponent : str, default "hurst"
-            "hurst": the Hurst exponent, ``hurst`` and the band ``hurst_ci_low`` .. ``hurst_ci_high``;
-            "spectral": ``spectral`` and ``spectral_ci_low`` .. ``spectral_ci_high``.
+            "hurst": ``hurst``, the weighted ``hurst_wls`` and the band ``hurst_ci_low`` ..
+            ``hurst_ci_high``; "spectral": ``spectral``, ``spectral_wls`` and ``spectral_ci_low`` ..
+            ``spectral_ci_high``.
 
         Returns
         -------
         matplotlib.axes.Axes
-            The axes drawn on: the program's exponent as a line, the weighted estimate as a dashed
-            line inside its band, against ``time_exact``.
+            The axes drawn on: per segment the band, the weighted estimate (dashed) and the
+            program's values (solid), nothing drawn across a gap between segments; crosses on the
+            windows the weighted fit does not trust (``wls_trusted``). The time axis shows the
+            series' own dates where it was dated (``timestamp``), the time marks otherwise, labelled
+            with their first mark and step. The title names the series, the windows, the shift and
+            the trend order; the dotted lines of white noise, 1/f noise and the random walk are
+            labelled in the right margin, the legend stands beneath the axes. A series shorter
+            than one window gives axes that say so in words.
 
         Examples
         --------
@@ -117,9 +128,35 @@ class Estimate:
         >>> import numpy as np, quorvelantix as qx
         >>> r = qx.estimate(np.random.default_rng(2).standard_normal(4096), window=1024, shift=256)
         >>> r.plot().get_ylabel()
-        'Hurst exponent H'
+        'Hurst exponent H = (β − 1) / 2 (no unit)'
         """
         return _plotting.plot(self, ax, exponent)
+
+    def weighted(self, exponent: str = "hurst"):
+        """The weighted estimate of an exponent, its 95% interval and whether the fit trusts each window.
+
+        Parameters
+        ----------
+        exponent : str, default "hurst"
+            "hurst" or "spectral".
+
+        Returns
+        -------
+        tuple of numpy.ndarray
+            (estimate, low, high, trusted): ``hurst_wls`` (or ``spectral_wls``), the interval
+            ``hurst_ci_low`` .. ``hurst_ci_high`` as float64, and ``wls_trusted`` as bool. Where
+            the estimate lacks ``hurst_wls`` it is (``spectral_wls`` - 1) / 2; where it lacks
+            ``wls_trusted``, every window is trusted.
+
+        Examples
+        --------
+        >>> import numpy as np, quorvelantix as qx
+        >>> r = qx.estimate(np.random.default_rng(2).standard_normal(4096), window=1024, shift=256)
+        >>> estimate, low, high, trusted = r.weighted("hurst")
+        >>> bool(np.all((low <= estimate) & (estimate <= high))), trusted.dtype
+        (True, dtype('bool'))
+        """
+        return _plotting.weighted_with_band(self._values.get, exponent, len(self))
 
     def plot_logscale(self, k: int, ax=None):
         """The logscale diagram of window k: each level's bias-corrected log2 energy with its 95%
@@ -137,7 +174,8 @@ class Estimate:
         matplotlib.axes.Axes
             The axes drawn on: y_j = ``level_log2_energy - level_bias`` against the level j with
             bars of 1.96 sqrt(``level_variance``), the weighted line over the levels of the fit,
-            and the program's line (slope ``spectral``) through the mean of its level energies.
+            and the program's line (slope ``spectral``) through the mean of its level energies;
+            the title names the series, the window and the time of its last sample.
 
         Examples
         --------
@@ -145,7 +183,7 @@ class Estimate:
         >>> import numpy as np, quorvelantix as qx
         >>> r = qx.estimate(np.random.default_rng(2).standard_normal(4096), window=1024, shift=256)
         >>> r.plot_logscale(0).get_xlabel()
-        'level j (1 = finest)'
+        'level j (1 = finest; scale 2^j samples)'
         """
         return _plotting.plot_logscale(self, k, ax)
 

@@ -113,7 +113,7 @@ class TableTimes:
         """What the time axis shows, for its label."""
         table = os.path.basename(self.source)
         if self.column is None:
-            return f"sample number ({table} has no time column)"
+            return f"sample number of {table} (prepared without --time: no time column taken)"
         if self.dates:
             return f"dates of column {self.column!r} of {table}"
         return f"column {self.column!r} of {table} (the table's own numbers)"

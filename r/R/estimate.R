@@ -199,8 +199,9 @@ qx_sample_time <- function(time) if (is.null(time)) NULL else function(k) format
 
 # Many series: the numeric columns of a matrix, an mts, a zoo matrix or a data.frame, shared
 # among the threads; one data frame, a column `series` (the column's name) and each series' rows
-# as its own call gives them. Attributes: level_log2_energy (rows bound), levels_used, settings,
-# and filled and dropped as lists by series.
+# as its own call gives them, of class qx_estimate_many (a qx_estimate whose plot draws each series
+# in its colour). Attributes: the level matrices (rows bound), levels_used, settings, and filled
+# and dropped as lists by series.
 qx_estimate_many <- function(x, options, hook, call) {
   if (inherits(x, "zoo")) x <- zoo::coredata(x)
   columns <- if (is.data.frame(x)) as.list(x) else lapply(seq_len(ncol(x)), function(j) x[, j])
@@ -237,6 +238,7 @@ qx_estimate_many <- function(x, options, hook, call) {
   attr(frame, "filled") <- setNames(lapply(results, `[[`, "filled"), labels)
   attr(frame, "dropped") <- setNames(lapply(results, `[[`, "dropped"), labels)
   attr(frame, "settings") <- options[names(options) != "threads"]
+  class(frame) <- c("qx_estimate_many", "qx_estimate", "data.frame")
   frame
 }
 

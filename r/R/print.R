@@ -18,7 +18,7 @@ qx_described <- function(x) {
 
 print.qx_estimate <- function(x, n = 6L, ...) {
   cat("<qx_estimate: ", qx_described(x), ">\n", sep = "")
-  shown <- intersect(c("timestamp", "time", "spectral", "hurst", "moments", "spectral_wls", "hurst_ci_low",
+  shown <- intersect(c("series", "timestamp", "time", "spectral", "hurst", "moments", "spectral_wls", "hurst_ci_low",
                        "hurst_ci_high"), names(x))
   if (nrow(x) > 0L) print(utils::head(qx_frame(x)[shown], n), ...)
   if (nrow(x) > n)

@@ -7,15 +7,21 @@ Base graphics: for window \code{k} of an estimate, each level's bias-corrected l
 \code{1.96 sqrt(level_variance)} either side, the weighted line (slope \code{spectral_wls}) over
 the levels of its fit, and the program's line (slope \code{spectral}, dotted) through the mean of
 the level energies. Levels that lie on the weighted line within their bars make a trustworthy
-estimate; a curve says the range of levels matters.
+estimate; a curve says the range of levels matters. The weighted line spans the window's own
+levels of the fit (\code{wls_first_level} to \code{wls_last_level} where the result has them,
+else the \code{levels} asked for). Rows taken from a result keep their level data: the diagram of
+row 1 of \code{e[5:8, ]} is window 5's.
 }
 \usage{
-qx_plot_logscale(x, k, main = NULL, ...)
+qx_plot_logscale(x, k, main = NULL, name = deparse(substitute(x)), ...)
 }
 \arguments{
   \item{x}{the rows of \code{\link{qx_estimate}}.}
   \item{k}{the window, from 1 to \code{nrow(x)}.}
-  \item{main}{a title; the window and its time mark by default.}
+  \item{main}{a title; by default the series, the window, the time of its last sample (its date
+    for a dated series), and the window length, shift and trend order.}
+  \item{name}{the series' name in the default title: the expression \code{x} was given as (for
+    many series, the row's \code{series}).}
   \item{...}{further graphical parameters for \code{plot}.}
 }
 \value{\code{x}, invisibly.}

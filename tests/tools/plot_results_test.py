@@ -15,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import warnings
 import xml.etree.ElementTree as ElementTree
 
 SOURCE = os.environ.get("QX_SOURCE_DIR", os.path.dirname(os.path.dirname(os.path.dirname(
@@ -205,8 +206,47 @@ class Images(unittest.TestCase):
         status, out, err = plot("--format", "svg", "-o", self.out, self.short)
         self.assertDrawn(status, err)
         self.assertIn("(0 windows)", out)
-        root = self.svg(os.path.join(self.out, "Quorvelantix_short.svg"))
-        self.assertIn("no rows: the series is shorter than the window", "".join(root.itertext()))
+        # words in place of the axes: no tick labels, no reference lines
+        tool = load_tool()
+        fig = tool.draw(tool.load_pyplot(), [tool.read_result_file(self.short)], (1000, 700), None)
+        self.assertFalse([ax for ax in fig.axes if ax.axison])
+        self.assertIn("no windows: short has no rows, its series being shorter than one window of 64 samples",
+                      [t.get_text() for t in fig.texts])
+
+    def test_band_with_the_weighted_estimate_and_the_levels_asked_for(self):
+        """The dashed line in the band is the weighted estimate the band belongs to, computed with
+        the --levels and --boundary asked for; a choice the module refuses stops the tool."""
+        import numpy
+        tool = load_tool()
+        sys.path[:0] = [os.environ.get("QX_PYTHON_DIR", os.path.join(SOURCE, "build", "python"))]
+        try:
+            import quorvelantix as qx
+        except ImportError:
+            self.skipTest("the Python module is not built here")
+        samples = qx.read_series(os.path.join(self.work, "treering", "tree_ring_widths_methuselah_walk.txt")).samples
+        for argv, choices in (([], {}), (["--levels", "2:5", "--boundary", "exclude"],
+                                         {"levels": (2, 5), "boundary": "exclude"})):
+            with self.subTest(argv):
+                args = tool.parse_args(argv + [self.treering])
+                series = tool.read_result_file(self.treering)
+                with warnings.catch_warnings():
+                    warnings.simplefilter("ignore")
+                    self.assertIsNone(tool.add_band(series, None, {k: v for k, v in (("levels", args.levels),
+                                                                                    ("boundary", args.boundary)) if v}))
+                    r = qx.estimate(samples, 256, 16, t0=-6000, dt=1, **choices)
+                fig = tool.draw(tool.load_pyplot(), [series], (1000, 700), None)
+                ax_beta, ax_hurst = fig.axes[:2]
+                for ax, exponent in ((ax_beta, "spectral"), (ax_hurst, "hurst")):
+                    weighted = next(l for l in ax.get_lines() if l.get_gid() == f"{exponent}-weighted-1")
+                    numpy.testing.assert_allclose(weighted.get_ydata(), r.weighted(exponent)[0])
+                labels = ax_beta.get_legend_handles_labels()[1]
+                self.assertEqual(labels, ["the program's estimate (result file)", "95% interval of the weighted estimate",
+                                          "weighted estimate"])
+                ax_beta.figure.canvas.draw()
+                self.assertGreaterEqual(ax_beta.get_legend().get_window_extent().y0, ax_beta.get_window_extent().y1)
+        status, out, err = plot("--format", "svg", "-o", self.out, "--levels", "9,2", self.treering)
+        self.assertEqual(status, 1)
+        self.assertRegex(err, r"^plot-results: --levels: levels = \(9, 2\)")
 
     def test_one_figure_for_all_files(self):
         status, out, err = plot("--combined", os.path.join(self.out, "all.png"), "--size", "800x600",
@@ -318,23 +358,46 @@ class DatedFigures(unittest.TestCase):
         status, stdout, err = plot("--format", "svg", "-o", out, self.result(bare))
         self.assertEqual(status, 0, err)
         texts = "".join(self.svg_texts(os.path.join(out, "Quorvelantix_x.txt.svg")))
-        self.assertIn("time mark: Tini + (sample − 1) · Tstep of the answers (no prepare.json)", texts)
+        self.assertIn("time mark of each window's last sample, Tini + (sample − 1) · Tstep with Tini = -2652, Tstep = 1 "
+                      "(no prepare.json)", texts)
 
-    def test_combined_parts_of_a_split_are_labelled_by_their_time_range(self):
+    def test_the_parts_of_a_split_are_one_series(self):
+        """The parts of one split series: one series, one colour, one legend entry in a figure of
+        several series, each part its own line (none across the gap), drawn in time order; the
+        parts without windows left out, named in one line."""
         out = tempfile.mkdtemp(dir=self.work)
         split = self.folders["split"]
-        status, stdout, err = plot("--format", "svg", "--combined", os.path.join(out, "parts"),
-                                   self.result(os.path.join(split, "x.part1")),
-                                   self.result(os.path.join(split, "x.part2")))
+        parts = [self.result(os.path.join(split, f"x.part{k}")) for k in (2, 1)]  # named out of order
+        status, stdout, err = plot("--format", "svg", "--combined", os.path.join(out, "parts"), *parts)
         self.assertEqual(status, 0, err)
-        root = ElementTree.parse(os.path.join(out, "parts.svg")).getroot()
-        texts = "".join(root.itertext())
+        texts = "".join(ElementTree.parse(os.path.join(out, "parts.svg")).getroot().itertext())
+        self.assertIn("x.txt (split.csv): 12 windows in 2 parts; window 64, shift 16, trend order 1", texts)
+
+        tool = load_tool()
+        plt = tool.load_pyplot()
+        short = tool.read_result_file(parts[0])
+        short.time, short.beta, short.hurst, short.moments = short.time[:0], short.beta[:0], short.hurst[:0], short.moments[:0]
+        group = [tool.read_result_file(self.result(self.folders["business"])), short,
+                 *[tool.read_result_file(path) for path in parts]]
+        group[-2], group[-1] = group[-1], group[-2]
+        short_path = os.path.join(os.path.dirname(split), "x.part3", "Quorvelantix", "Quorvelantix_x.txt.dat")
+        short.path = short_path  # an empty third part of the same series
+        fig = tool.draw(plt, group, (1000, 700), None)
+        ax_beta, _, ax_moments = fig.axes
         first = lambda k: self.days[k + self.WINDOW - 1].isoformat()  # noqa: E731
-        self.assertIn(f"x.part1/x.txt: {first(0)} to {first(5 * self.SHIFT)} (6 windows)", texts)
-        self.assertIn(f"x.part2/x.txt: {first(152)} to {first(152 + 5 * self.SHIFT)} (6 windows)", texts)
-        for k in (1, 2):  # one line per part, none across the gap between them
-            group = root.find(f".//*[@id='spectral-exponent-{k}']")
-            self.assertEqual(len(re.findall(r"M", group.find(SVG + "path").get("d"))), 1)
+        self.assertEqual(ax_beta.get_legend_handles_labels()[1], [
+            f"x.txt: {first(0)} to {first(14 * self.SHIFT)} (15 windows)",
+            f"x.txt: {first(0)} to {first(152 + 5 * self.SHIFT)} (12 windows in 2 parts)"])
+        lines = {l.get_gid(): l for l in ax_beta.get_lines() if l.get_gid()}
+        self.assertEqual(lines["spectral-exponent-2"].get_color(), lines["spectral-exponent-3"].get_color())
+        self.assertNotEqual(lines["spectral-exponent-1"].get_color(), lines["spectral-exponent-2"].get_color())
+        gap = (tool.x_values(group[2])[-1], tool.x_values(group[3])[0])  # part1 drawn before part2
+        self.assertLess(gap[0], gap[1])
+        for gid in ("spectral-exponent-2", "spectral-exponent-3"):
+            xs = lines[gid].get_xdata()
+            self.assertFalse(min(xs) <= gap[0] and max(xs) >= gap[1], gid)
+        self.assertEqual([t.get_text() for t in ax_moments.get_yticklabels()], ["x.txt", "x.txt"])
+        self.assertTrue(ax_moments.get_xlabel().endswith("left out, no windows (shorter than one window): x.txt: part 3"))
 
     def svg_texts(self, path):
         return ElementTree.parse(path).getroot().itertext()
@@ -425,12 +488,24 @@ class InputErrors(unittest.TestCase):
     def test_bad_options(self):
         good = self.write("Quorvelantix_good.dat", GOOD)
         for args, expected in ((["--format", "pdf", good], "expected png, svg or png,svg"),
-                               (["--size", "10x10", good], "expected WIDTHxHEIGHT in pixels")):
+                               (["--size", "10x10", good], "expected WIDTHxHEIGHT in pixels"),
+                               (["--levels", "2-6", good], "expected auto, J1,J2 (or J1:J2) or J1,last (or J1:)")):
             with self.subTest(args[0]):
                 status, out, err = plot(*args)
                 self.assertEqual(status, 2)
                 self.assertIn(expected, err)
                 self.assertNotIn("Traceback", err)
+
+    def test_a_table_prepared_without_time_is_not_said_to_lack_a_time_column(self):
+        times = load_tool().table_times.TableTimes("prepare.json", None, "sample", None, 0.0, "/data/prices.csv")
+        self.assertEqual(times.describe(), "sample number of prices.csv (prepared without --time: no time column taken)")
+
+    def test_levels_are_passed_in_the_module_s_forms(self):
+        tool = load_tool()
+        for text, levels in (("auto", "auto"), ("2,6", (2, 6)), ("2:6", (2, 6)), (" 3 , last", (3, None)),
+                             ("3:", (3, None)), ("3,", (3, None)), ("9,2", (9, 2))):  # the module judges 9,2
+            with self.subTest(text):
+                self.assertEqual(tool.parse_args(["--levels", text, "x.dat"]).levels, levels)
 
 
 if __name__ == "__main__":

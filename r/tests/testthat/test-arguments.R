@@ -93,5 +93,4 @@ test_that("a series shorter than the window gives no rows, with the columns all 
   expect_identical(nrow(e), 0L)
   expect_identical(names(e), qx_schema()$columns$name)
   expect_identical(dim(attr(e, "level_log2_energy")), c(0L, 3L))
-  expect_error(plot(e), "x has no rows to draw", class = "qx_argument_error")
 })

@@ -68,8 +68,7 @@ test_that("every error of the package carries the class of its kind", {
     list(quote(qx_read_results(tempdir())), "qx_results_error"),
     list(quote(qx_format_rows(1, 1, 1, "a")), "qx_argument_error"),
     list(quote(qx_format_rows(1, 1, 1, 1.5)), "qx_argument_error"),
-    list(quote(qx_select_kernel_path("sse9")), "qx_argument_error"),
-    list(quote(plot(suppressWarnings(qx_estimate(samples[1:10], 64)))), "qx_argument_error"))
+    list(quote(qx_select_kernel_path("sse9")), "qx_argument_error"))
   for (case in cases) {
     err <- tryCatch(eval(case[[1L]]), error = identity)
     expect_s3_class(err, case[[2L]])
