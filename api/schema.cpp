@@ -22,9 +22,11 @@ const std::array kColumns{
     Column{"spectral", &EstimateResult::spectral, false,
            "spectral exponent: the slope of level_log2_energy against the level as the program computes it, the "
            "result file's second column", kInResultFile},
-    Column{"hurst", &EstimateResult::hurst, false, "Hurst exponent, (spectral - 1) / 2: the result file's third column", kInResultFile},
+    Column{"hurst", &EstimateResult::hurst, false,
+           "Hurst exponent, (spectral - 1) / 2: the result file's third column", kInResultFile},
     Column{"moments", &EstimateResult::moments, false,
-           "vanishing moments of the wavelet the window was decomposed with: the result file's fourth column", kInResultFile},
+           "vanishing moments of the wavelet the window was decomposed with: the result file's fourth column",
+           kInResultFile},
     Column{"time_exact", &EstimateResult::timeExact, false,
            "t0 + (number of the window's last sample - 1) * dt in double precision, samples numbered from 1: "
            "the float time mark (and the file's 6 digits) lose the step for marks such as Julian days"},

@@ -29,7 +29,8 @@ std::string quoted(std::string_view text) {
 // {"key": value, ...} from pairs whose values are JSON already.
 std::string object(std::initializer_list<std::pair<std::string_view, std::string>> members) {
     std::string out = "{";
-    for (const auto& [key, value] : members) out.append(out.size() > 1 ? ", " : "").append(quoted(key)).append(": ").append(value);
+    for (const auto& [key, value] : members)
+        out.append(out.size() > 1 ? ", " : "").append(quoted(key)).append(": ").append(value);
     return out.append("}");
 }
 
