@@ -13,16 +13,20 @@ namespace api {
 
 namespace {
 
+constexpr bool kInResultFile = true;  // a column of the program's result file
+
 const std::array kColumns{
     Column{"time", &EstimateResult::time, false,
            "time mark of the window's last sample as the program writes it (32-bit float arithmetic on the float "
-           "t0 and dt): the result file's first column, bit for bit"},
+           "t0 and dt): the result file's first column, bit for bit", kInResultFile},
     Column{"spectral", &EstimateResult::spectral, false,
            "spectral exponent: the slope of level_log2_energy against the level as the program computes it, the "
-           "result file's second column"},
-    Column{"hurst", &EstimateResult::hurst, false, "Hurst exponent, (spectral - 1) / 2: the result file's third column"},
+           "result file's second column", kInResultFile},
+    Column{"hurst", &EstimateResult::hurst, false,
+           "Hurst exponent, (spectral - 1) / 2: the result file's third column", kInResultFile},
     Column{"moments", &EstimateResult::moments, false,
-           "vanishing moments of the wavelet the window was decomposed with: the result file's fourth column"},
+           "vanishing moments of the wavelet the window was decomposed with: the result file's fourth column",
+           kInResultFile},
     Column{"time_exact", &EstimateResult::timeExact, false,
            "t0 + (number of the window's last sample - 1) * dt in double precision, samples numbered from 1: "
            "the float time mark (and the file's 6 digits) lose the step for marks such as Julian days"},
@@ -123,22 +127,25 @@ namespace {
 constexpr bool kRequired = false;     // the argument has no default
 constexpr bool kFromOptions = true;   // its default is that of EstimateOptions{}
 
-// The text of a default: the value of the member in EstimateOptions{}, in the hosts' words.
-std::string defaultText(const OptionField& field) {
+// The default of an argument's field: the member's value in EstimateOptions{}, given to `use`.
+template <class Use>
+auto withDefault(const OptionField& field, Use use) {
     static const EstimateOptions defaults{};
-    return std::visit(
-        [](auto member) -> std::string {
-            const auto& value = defaults.*member;
-            using Value = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<Value, std::int64_t>) return std::to_string(value);
-            else if constexpr (std::is_same_v<Value, double>) return valueText(value);
-            else if constexpr (std::is_same_v<Value, Gaps>) return std::string(nameOf(kGapsNames, value));
-            else if constexpr (std::is_same_v<Value, Boundary>) return std::string(nameOf(kBoundaryNames, value));
-            else if (value.first == 0 && value.last == 0) return "every level";
-            else return std::string("(").append(std::to_string(value.first)).append(", ")
-                                        .append(std::to_string(value.last)).append(")");
-        },
-        field);
+    return std::visit([&](auto member) { return use(defaults.*member); }, field);
+}
+
+// The text of a default, in the hosts' words.
+std::string defaultText(const OptionField& field) {
+    return withDefault(field, [](const auto& value) -> std::string {
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, std::int64_t>) return std::to_string(value);
+        else if constexpr (std::is_same_v<Value, double>) return valueText(value);
+        else if constexpr (std::is_same_v<Value, Gaps>) return std::string(nameOf(kGapsNames, value));
+        else if constexpr (std::is_same_v<Value, Boundary>) return std::string(nameOf(kBoundaryNames, value));
+        else if (value.first == 0 && value.last == 0) return "every level";
+        else return std::string("(").append(std::to_string(value.first)).append(", ")
+                                    .append(std::to_string(value.last)).append(")");
+    });
 }
 
 struct ArgumentLine {
@@ -192,6 +199,35 @@ const std::vector<Argument>& arguments() {
     return kArguments;
 }
 
+std::vector<std::string_view> choicesOf(const Argument& argument) {
+    std::vector<std::string_view> names;
+    if (!argument.field) return names;
+    withDefault(*argument.field, [&](const auto& value) {
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, Gaps>)
+            for (const auto& [name, v] : kGapsNames) names.push_back(name);
+        else if constexpr (std::is_same_v<Value, Boundary>)
+            for (const auto& [name, v] : kBoundaryNames) names.push_back(name);
+        return 0;
+    });
+    return names;
+}
+
+std::string defaultJson(const Argument& argument) {
+    if (!argument.field || argument.defaultValue.empty()) return "";
+    return withDefault(*argument.field, [&](const auto& value) -> std::string {
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, LevelRange>) {
+            if (value.first == 0 && value.last == 0) return "null";
+            return std::string("[").append(std::to_string(value.first)).append(", ")
+                                   .append(std::to_string(value.last)).append("]");
+        } else if constexpr (std::is_same_v<Value, Gaps> || std::is_same_v<Value, Boundary>)
+            return std::string("\"").append(argument.defaultValue).append("\"");
+        else
+            return argument.defaultValue;  // a whole number, or a finite double as valueText gives it
+    });
+}
+
 std::string_view kindName(const Argument& argument) {
     static constexpr std::array<std::string_view, 5> kKinds{"whole number", "number", "text", "text",
                                                             "pair of whole numbers"};
@@ -231,9 +267,18 @@ EstimateOptions optionsFrom(const std::vector<std::pair<std::string, ArgumentVal
     return o;
 }
 
+namespace {
+const std::array kOldNames{OldName{"gaps", "error", "refuse"}};
+}  // namespace
+
+std::span<const OldName> oldNames() { return kOldNames; }
+
 std::optional<Renamed> renamedValue(std::string_view argument, std::string_view value) {
-    if (argument == "gaps" && value == "error")
-        return Renamed{"refuse", "gaps = 'error' is deprecated: it is now called gaps = 'refuse', the same rule"};
+    for (const OldName& o : kOldNames)
+        if (o.argument == argument && o.old == value)
+            return Renamed{std::string(o.now), std::string(argument).append(" = '").append(o.old)
+                                                   .append("' is deprecated: it is now called ").append(argument)
+                                                   .append(" = '").append(o.now).append("', the same rule")};
     return std::nullopt;
 }
 

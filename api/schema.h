@@ -1,15 +1,18 @@
 // The estimate's schema, the one home of what the hosts show of it: each result column (name,
-// type, meaning, where the value sits in EstimateResult), the per-estimate attributes, and each
-// argument (name, kind, default, rule), in the order the hosts show them. The Python module and
-// the R package build their results and argument documentation from these tables, and their
-// tests check the stubs, the help pages and the docs table of columns against them.
+// type, meaning, where the value sits in EstimateResult, whether the result file holds it), the
+// per-estimate attributes, and each argument (name, kind, default taken from EstimateOptions{},
+// choices, old names, rule), in the order the hosts show them. The Python module and the R
+// package build their results and argument documentation from these tables; the stubs, the help
+// pages' usage and items, the hosts' signatures and the docs' tables are generated from them
+// (schema_json.h, scripts/generate-hosts).
 //
 // Adding a column: a member in EstimateResult filled by estimate(), and one line in columns()
-// (schema.cpp); both hosts then carry it, and their tests name every page that must mention it.
-// Adding an argument: a member in EstimateOptions with its rule in checkOptions, one line in
-// arguments() (for a new kind of text, its names in optionsFrom), and the parameter in each
-// host's function with its documentation (the hosts' tests fail until they are there); the hosts
-// pass every argument on by its name, converted by its kind.
+// (schema.cpp); both hosts then carry it. Adding an argument: a member in EstimateOptions with its
+// rule in checkOptions, one line in arguments() (for a new kind of text, its names in
+// optionsFrom); the hosts pass every argument on by its name, converted by its kind. Then
+// scripts/generate-hosts rewrites the stubs, signatures, help page and docs tables (CTest's
+// hosts_generated fails until it has); a new column type or argument kind first gets its words
+// in each host there.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +37,7 @@ struct Column {
     ColumnValues values;
     bool index = false;  // an index into the series: counts from the host's first index (0 Python, 1 R)
     std::string_view doc;
+    bool inResultFile = false;  // one of the program's result file's columns, bit for bit
 };
 
 // "float32", "int32", "float64" or "int64": the type of the values as the estimator makes them.
@@ -85,6 +89,14 @@ std::span<const HostArgument> hostArguments();
 // "series", "whole number", "number", "text" (a name among choices) or "pair of whole numbers".
 std::string_view kindName(const Argument& argument);
 
+// The names a text argument takes, in the order the messages list them (its default among
+// them); none for the other kinds.
+std::vector<std::string_view> choicesOf(const Argument& argument);
+
+// The default of an argument as a JSON value: a number, a string, null (a pair left to the
+// library: every level) or [first, last]; empty for an argument without a default.
+std::string defaultJson(const Argument& argument);
+
 // The argument of that name; std::invalid_argument for a name that is none (a fault of the
 // host's code).
 const Argument& argumentNamed(std::string_view name);
@@ -106,5 +118,13 @@ struct Renamed {
     std::string warning;
 };
 std::optional<Renamed> renamedValue(std::string_view argument, std::string_view value);
+
+// Every old name still taken, for the hosts' signatures and pages.
+struct OldName {
+    std::string_view argument;
+    std::string_view old;
+    std::string_view now;
+};
+std::span<const OldName> oldNames();
 
 }  // namespace api

@@ -4,9 +4,9 @@ The same routines as the quorvelantix program: for the same float32 samples and 
 ``estimate`` gives the rows of the program's result file bit for bit, and more about each
 window beside them.
 
-    estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=0,
-             levels=None, boundary="wrap", progress=None) -> Estimate
-                                        (a DataFrame of many series -> one DataFrame)
+    estimate(x, window, ...) -> Estimate   the exponents in every window (a DataFrame of many
+                                        series -> one DataFrame); its arguments, defaults and
+                                        rules: help(estimate), ARGUMENTS
     plot_frame(frame) -> Axes           the figure of the frame estimate gives for a DataFrame
     read_series(path) -> SeriesFile     a series file read by the program's reader
     read_answers(path) -> AnswersFile   a file of answers read by the program's dialogue

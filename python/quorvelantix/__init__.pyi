@@ -1,6 +1,6 @@
 # Types of the quorvelantix package for editors and type checkers; the docstrings are in
-# __init__.py (help(quorvelantix.estimate)). The Estimate's attributes and estimate's arguments
-# follow the schema (COLUMNS, ATTRIBUTES, ARGUMENTS; tests/python/test_schema.py checks them).
+# __init__.py (help(quorvelantix.estimate)). The Estimate's attributes and estimate's signature
+# are generated from the schema (COLUMNS, ATTRIBUTES, ARGUMENTS) by scripts/generate-hosts.
 from dataclasses import dataclass
 from os import PathLike
 from typing import Any, Literal, NamedTuple, Optional, Sequence, SupportsFloat, SupportsIndex, Union, overload
@@ -63,6 +63,7 @@ ARGUMENTS: tuple[Argument, ...]
 class ArgumentTypeError(TypeError, ValueError): ...
 
 class Estimate:
+    # generated from the schema: estimate-attributes begin
     time: npt.NDArray[np.float32]
     spectral: npt.NDArray[np.float32]
     hurst: npt.NDArray[np.float32]
@@ -70,12 +71,8 @@ class Estimate:
     time_exact: npt.NDArray[np.float64]
     wavelet: npt.NDArray[np.int32]
     wavelet_used: npt.NDArray[np.int32]
-    level_log2_energy: npt.NDArray[np.float32]
-    levels_used: int
     slope_stderr: npt.NDArray[np.float64]
     r2: npt.NDArray[np.float64]
-    segment: npt.NDArray[np.int64]
-    first_sample: npt.NDArray[np.int64]
     spectral_wls: npt.NDArray[np.float64]
     spectral_wls_se: npt.NDArray[np.float64]
     spectral_ci_low: npt.NDArray[np.float64]
@@ -85,12 +82,17 @@ class Estimate:
     fit_q: npt.NDArray[np.float64]
     wls_levels: npt.NDArray[np.int32]
     spectral_se: npt.NDArray[np.float64]
+    segment: npt.NDArray[np.int64]
+    first_sample: npt.NDArray[np.int64]
+    level_log2_energy: npt.NDArray[np.float32]
+    levels_used: int
     level_count: npt.NDArray[np.int32]
     level_bias: npt.NDArray[np.float64]
     level_variance: npt.NDArray[np.float64]
-    timestamp: Optional[pd.Index]
     filled: npt.NDArray[np.int64]
     dropped: npt.NDArray[np.int64]
+    timestamp: Optional[pd.Index]
+    # generated from the schema: estimate-attributes end
     def __init__(self, values: dict) -> None: ...
     def __len__(self) -> int: ...
     def to_frame(self) -> pd.DataFrame: ...
@@ -100,18 +102,19 @@ class Estimate:
     def weighted(self, exponent: Literal["hurst", "spectral"] = "hurst") -> tuple[
         npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.bool_]]: ...
 
+# generated from the schema: estimate-signature begin
 @overload
-def estimate(x: pd.DataFrame, window: _Whole, shift: _Whole = 1,
-             t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
-             gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse", threads: _Whole = 0,
-             levels: Optional[tuple[_Whole, _Whole]] = None,
+def estimate(x: pd.DataFrame, window: _Whole, shift: _Whole = 1, t0: float = 0.0, dt: float = 1.0,
+             order: _Whole = 1, gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse",
+             threads: _Whole = 0, levels: Optional[tuple[_Whole, _Whole]] = None,
              boundary: Literal["wrap", "exclude"] = "wrap", progress: Optional[bool] = None) -> pd.DataFrame: ...
 @overload
-def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat], memoryview, pd.Series], window: _Whole, shift: _Whole = 1,
-             t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
+def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat], memoryview, pd.Series], window: _Whole,
+             shift: _Whole = 1, t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
              gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse", threads: _Whole = 0,
-             levels: Optional[tuple[_Whole, _Whole]] = None,
-             boundary: Literal["wrap", "exclude"] = "wrap", progress: Optional[bool] = None) -> Estimate: ...
+             levels: Optional[tuple[_Whole, _Whole]] = None, boundary: Literal["wrap", "exclude"] = "wrap",
+             progress: Optional[bool] = None) -> Estimate: ...
+# generated from the schema: estimate-signature end
 
 @dataclass(frozen=True)
 class SeriesFile:

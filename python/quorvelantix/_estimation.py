@@ -13,8 +13,10 @@ from ._schema import ARGUMENTS, HOST_ARGUMENTS, _argument_kind, _with_entries
 from ._series import _dated_index, _samples, _time_text
 
 
-def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1,
-             gaps: str = "refuse", threads: int = 0, levels=None, boundary: str = "wrap", progress=None):
+# generated from the schema: estimate-signature begin
+def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1, gaps: str = "refuse",
+             threads: int = 0, levels=None, boundary: str = "wrap", progress=None):
+# generated from the schema: estimate-signature end
     """Estimate the spectral and Hurst exponents in windows sliding along a series.
 
     Parameters

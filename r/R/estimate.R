@@ -58,10 +58,14 @@ qx_number <- function(value, name, call) {
   as.double(value)
 }
 
+# The arguments are the schema's, in its order, with its defaults (R's own for t0 and dt, from a
+# ts), then the host's (progress) and R's own time.
+# generated from the schema: qx_estimate-formals begin
 qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
                         gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
                         boundary = c("wrap", "exclude"), progress = interactive(), time = NULL) {
+# generated from the schema: qx_estimate-formals end
   call <- sys.call()
   for (name in c("t0", "dt")) qx_not_a_time(get(name), name, call)
   arguments <- qx_schema()$arguments

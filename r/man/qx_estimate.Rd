@@ -7,53 +7,59 @@ in every window, the spectral exponent with the best of 17 orthogonal wavelets, 
 quorvelantix program does for a series file with the same values and the same answers.
 }
 \usage{
-qx_estimate(x, window, shift = 1,
-            t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
-            dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1,
-            order = 1, gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
+% generated from the schema: usage begin
+qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
+            dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
+            gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
             boundary = c("wrap", "exclude"), progress = interactive(), time = NULL)
+% generated from the schema: usage end
 }
 \arguments{
-  \item{x}{the series: a numeric (integer or double) vector, a univariate \code{ts} object, or a
-    univariate \code{zoo} or \code{xts} series (packages zoo and xts), whose index gives the
+% generated from the schema: arguments begin
+  \item{x}{the series: a 1-D sequence of numbers, taken as 32-bit floats as the program holds
+    them; many series at once: a frame (pandas DataFrame; R matrix, mts or data.frame) whose
+    numeric columns are each a series, giving one frame of rows with a column \code{series}. In
+    R: a numeric (integer or double) vector, a univariate \code{ts} object, or a univariate
+    \code{zoo} or \code{xts} series (packages zoo and xts), whose index gives the
     \code{timestamp} column (an index of another class than \code{Date} or \code{POSIXct} that
-    \code{as.Date} converts, such as zoo's \code{yearmon} and \code{yearqtr}, as the first day of
-    its month or quarter). The samples are taken as 32-bit floats, as the program holds them;
-    \code{NA} and \code{NaN} are gaps. Many series at once: a matrix, an \code{mts}, a \code{zoo}
-    matrix or a data.frame, each numeric column a series.}
-  \item{window}{samples per window, 64 to 2^30 (a length that is not a power of two is analysed
-    as the program does).}
-  \item{shift}{samples the window moves per step, 1 to \code{window}.}
-  \item{t0, dt}{time mark of the first sample and time between samples (\code{dt > 0}); the
-    program's time marks use their 32-bit float values. For a \code{ts} they default to its
-    start and \code{deltat}.}
+    \code{as.Date} converts, such as zoo's \code{yearmon} and \code{yearqtr}, as the first day
+    of its month or quarter); \code{NA} and \code{NaN} are gaps. Many series at once: a matrix,
+    an \code{mts}, a \code{zoo} matrix or a data.frame, each numeric column a series.}
+  \item{window}{samples per window, 64 to 1073741824.}
+  \item{shift}{samples the window moves per step, 1 to window.}
+  \item{t0}{time mark of the first sample; the rows use its 32-bit float value, which is finite.
+    For a \code{ts}, its start.}
+  \item{dt}{time between samples, above zero; the rows use its 32-bit float value, which is
+    finite. For a \code{ts}, its \code{deltat}.}
   \item{order}{order of the polynomial trend removed from each window, 1 to 10.}
-  \item{gaps}{\code{"refuse"}: a non-finite sample (\code{NA}, \code{NaN}, an infinity, or a value
-    beyond the float range) is an error naming its 1-based index; \code{"split"}: each run of
-    finite samples is analysed on its own, rows in order; \code{"interpolate"}: each gap gets the
-    value on the straight line between the values around it (a gap before the first value is an
-    error, the gaps after the last end the series); \code{"drop"}: the gaps are left out, with a
-    warning of class \code{qx_gaps_warning} where the time marks after one no longer hold (the
-    rules of \code{tools/prepare --gaps}). \code{"error"}, the old name of \code{"refuse"}, is
-    taken with a warning of class \code{qx_deprecated_warning}.}
-  \item{threads}{the windows (of many series: the series) are shared among this many threads; 0,
-    the default, is the processors the process may run on (\env{QX_THREADS} where it is set). The
-    rows do not change.}
-  \item{levels}{\code{c(j1, j2)}, the levels of the weighted fit, \code{1 <= j1 < j2 <=
-    levels_used}; \code{NULL}, the default, takes every level. The program's own slope keeps every
-    level.}
-  \item{boundary}{\code{"wrap"}: the level statistics and the weighted fit take the program's
-    coefficients, every one over the samples; \code{"exclude"}: only those whose filter support
-    lies within the window's samples, without wrapping round its end. A level left with fewer than
-    2 is left out of the weighted fit, with a warning of class \code{qx_levels_warning}.}
-  \item{progress}{\code{TRUE} shows a progress bar (cli's) for a call that runs more than
-    about 2 s (the option \code{cli.progress_show_after}), cleared when the call ends; by default
-    in an interactive session, where a person is watching, and not in a script unless asked for.
-    It never changes the result.}
+  \item{gaps}{"refuse": a non-finite sample is an error naming its index; "split": each run of
+    finite samples is analysed on its own, rows in order, numbered by segment; "interpolate":
+    each gap gets the value on the straight line between the values around it (a gap before the
+    first value is an error, the gaps after the last end the series); "drop": the gaps are left
+    out, with a warning where the time marks after one no longer hold; the indices filled or
+    left out come with the result ("error", the old name of "refuse", is taken with a warning).
+    Indices count from 1; a gap is \code{NA}, \code{NaN}, an infinity or a value beyond the
+    float range. Dropped gaps that move the time marks warn with class \code{qx_gaps_warning},
+    the old name with class \code{qx_deprecated_warning}.}
+  \item{threads}{the windows (of a frame: the series) are shared among this many threads; 0, the
+    processors the process may run on (QX_THREADS where it is set); the rows do not change.}
+  \item{levels}{(j1, j2): the levels of the weighted fit, 1 <= j1 < j2 <= levels_used; the
+    program's own slope keeps every level.}
+  \item{boundary}{"wrap": the level statistics and the weighted fit take the program's
+    coefficients, every one over the samples; "exclude": only those whose filter support lies
+    within the window's samples, without wrapping round its end. A level left out of the
+    weighted fit is said in a warning of class \code{qx_levels_warning}.}
+  \item{progress}{a progress bar on standard error for a call that looks like taking more than
+    about 2 s: on by default where a person is watching (Python: standard error is a terminal,
+    or a notebook; R: an interactive session), off elsewhere unless asked for; never part of the
+    result. The bar is cli's; it shows once the call has run
+    \code{getOption("cli.progress_show_after")} seconds (2 by default). The default,
+    \code{interactive()}, is where a person is watching.}
   \item{time}{for a numeric vector, its times: a \code{Date} or \code{POSIXct} vector (or
     numbers), one per sample, growing from sample to sample; they give the \code{timestamp}
-    column. \code{t0} and \code{dt} stay numbers: a date there is an error that says to pass
-    the dated series.}
+    column. \code{t0} and \code{dt} stay numbers: a date there is an error that says to pass the
+    dated series.}
+% generated from the schema: arguments end
 }
 \details{
 Arguments are checked, not clamped: where the program's dialogue would change an answer (a
@@ -69,44 +75,76 @@ R's \code{interrupt} condition is signalled; the next call works as usual.
 }
 \value{
 A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
-\item{time, spectral, hurst, moments}{the program's four result columns: the time mark of the
-  window's last sample, the spectral exponent, the Hurst exponent \code{(spectral - 1) / 2}, and
-  the vanishing moments of the chosen wavelet. The values are the program's 32-bit floats, held
-  as doubles; \code{spectral} and \code{hurst} are \code{NaN} or infinite for a window whose
-  detrended values make a whole level of coefficients zero.}
-\item{time_exact}{\code{t0 + (i - 1) * dt} in double precision, \code{i} the index of the window's
-  last sample.}
-\item{wavelet, wavelet_used}{the code of the wavelet chosen (2, 4 to 20, 108 to 120) and the
-  one the window was decomposed with (4 where the Haar wavelet, code 2, was chosen).}
-\item{slope_stderr, r2}{standard error of the slope and coefficient of determination of the
-  least-squares line over the levels, in double (not in the program's file).}
-\item{spectral_wls, spectral_wls_se}{the weighted, bias-corrected slope over the levels of
-  \code{levels}, \code{y_j = level_log2_energy - level_bias} against \code{j} with weights
-  \code{1 / level_variance}, and its standard error for Gaussian coefficients.}
-\item{spectral_ci_low, spectral_ci_high}{its 95\% interval, \code{spectral_wls -+ 1.96
-  spectral_wls_se}.}
-\item{hurst_ci_low, hurst_ci_high}{the same interval for the Hurst exponent, \code{(spectral - 1) / 2}.}
-\item{fit_q}{the chi-square probability of the weighted residuals (\code{wls_levels - 2} degrees
-  of freedom; \code{NaN} below 3 levels): a small value says the levels do not lie on a line.}
-\item{wls_levels}{the levels that entered the weighted fit.}
-\item{spectral_se}{the standard error of the program's own slope \code{spectral}, from the
-  variance of each level's mean square.}
-\item{segment}{the run of finite samples the window lies in, counted from 1 (1 without gaps).}
-\item{first_sample}{1-based index of the window's first sample in the whole series.}
-\item{timestamp}{for a dated series only (a zoo or xts series, or \code{time}): the time of the
-  window's last sample, of the class of the series' times (\code{Date}, \code{POSIXct}).}
-\item{level_log2_energy}{(an attribute) a matrix of windows by levels holding log2 of the mean
-  squared detail coefficient of levels 1 (the finest) to \code{levels_used}, the values whose
-  slope against the level is \code{spectral};}
-\item{levels_used}{(an attribute) the number of levels;}
-\item{level_count, level_bias, level_variance}{(attributes) matrices of windows by levels: the
-  coefficients in each level's mean square (those of \code{boundary}), the bias
-  \code{digamma(n/2)/log(2) - log2(n/2)} and the variance \code{trigamma(n/2)/log(2)^2} of its log2
-  (\code{NaN} for a level left out; with \code{boundary = "exclude"} \code{level_log2_energy}
-  holds the mean squares of the coefficients counted here);}
-\item{filled, dropped}{(attributes) the 1-based indices of the gaps \code{gaps = "interpolate"}
-  filled, and of the samples left out (\code{gaps = "drop"}, or the gaps after the last value
-  with \code{"interpolate"}); empty with the other rules;}
+% generated from the schema: value begin
+  \item{time}{(double, float32 values) time mark of the window's last sample as the program
+    writes it (32-bit float arithmetic on the float t0 and dt): the result file's first column,
+    bit for bit.}
+  \item{spectral}{(double, float32 values) spectral exponent: the slope of level_log2_energy
+    against the level as the program computes it, the result file's second column.}
+  \item{hurst}{(double, float32 values) Hurst exponent, (spectral - 1) / 2: the result file's
+    third column.}
+  \item{moments}{(integer) vanishing moments of the wavelet the window was decomposed with: the
+    result file's fourth column.}
+  \item{time_exact}{(double) t0 + (number of the window's last sample - 1) * dt in double
+    precision, samples numbered from 1: the float time mark (and the file's 6 digits) lose the
+    step for marks such as Julian days.}
+  \item{wavelet}{(integer) code of the wavelet the best-wavelet choice returned (2 Haar, 4 to
+    20, 108 to 120).}
+  \item{wavelet_used}{(integer) code of the wavelet the window was decomposed with (4 where
+    Haar, code 2, won).}
+  \item{slope_stderr}{(double) standard error of the slope of the least-squares line over the
+    levels, in double from the same values (NaN for fewer than 3 levels); not in the result
+    file.}
+  \item{r2}{(double) coefficient of determination of that line, in double (NaN when every level
+    has the same energy); not in the result file.}
+  \item{spectral_wls}{(double) the weighted, bias-corrected slope over the levels of
+    \code{levels}: y_j = level_log2_energy - level_bias against j, weights 1 / level_variance
+    (NaN with fewer than 2 levels).}
+  \item{spectral_wls_se}{(double) its standard error, for Gaussian coefficients.}
+  \item{spectral_ci_low}{(double) the 95\% interval of spectral_wls: spectral_wls - 1.96
+    spectral_wls_se.}
+  \item{spectral_ci_high}{(double) spectral_wls + 1.96 spectral_wls_se.}
+  \item{hurst_ci_low}{(double) the 95\% interval of the Hurst exponent by the program's rule:
+    (spectral_ci_low - 1) / 2.}
+  \item{hurst_ci_high}{(double) (spectral_ci_high - 1) / 2.}
+  \item{fit_q}{(double) goodness of the weighted fit: the chi-square probability of its weighted
+    residuals, wls_levels - 2 degrees of freedom (NaN with fewer than 3 levels); a small value
+    says the levels do not lie on a line.}
+  \item{wls_levels}{(integer) levels that entered the weighted fit: those of \code{levels}
+    holding at least 2 coefficients.}
+  \item{spectral_se}{(double) standard error of the program's own slope \code{spectral}, from
+    the variance of each level's mean square over the program's coefficients (for Gaussian
+    coefficients).}
+  \item{segment}{(double, whole numbers) the run of finite samples the window lies in, counted
+    from the first index (one run without gaps). The first index is 1.}
+  \item{first_sample}{(double, whole numbers) index of the window's first sample in the whole
+    series. The first index is 1.}
+  \item{timestamp}{(Date or POSIXct) the time of the window's last sample as the series gives it
+    (Python: the value of a pandas DatetimeIndex or PeriodIndex, which indexes to_frame(); R:
+    the Date or POSIXct of a zoo or xts series, or of the time argument); only for a dated
+    series.}
+  \item{level_log2_energy}{(attribute; double, float32 values matrix, windows x levels_used)
+    log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used, the
+    values the slope is fitted to (with boundary "exclude", those of the coefficients
+    level_count counts).}
+  \item{levels_used}{(attribute; one integer value) the number of levels entering the slope, the
+    same for every window.}
+  \item{level_count}{(attribute; integer matrix, windows x levels_used) coefficients in each
+    level's mean square: those over the samples (boundary "wrap", the program's), or those whose
+    filter support lies within the window's samples ("exclude"; a level left with fewer than 2
+    is left out of the weighted fit, its energy, bias and variance NaN).}
+  \item{level_bias}{(attribute; double matrix, windows x levels_used) g_j = digamma(n_j / 2) /
+    ln 2 - log2(n_j / 2), n_j = level_count: the bias of log2 of a mean of n_j squared Gaussian
+    coefficients.}
+  \item{level_variance}{(attribute; double matrix, windows x levels_used) sigma_j^2 =
+    trigamma(n_j / 2) / (ln 2)^2: the variance of that log2.}
+  \item{filled}{(attribute; double, whole numbers indices, from 1) indices of the gaps
+    gaps="interpolate" filled on the straight line between the values around them (none with the
+    other rules).}
+  \item{dropped}{(attribute; double, whole numbers indices, from 1) indices of the samples left
+    out: the gaps with gaps="drop", the gaps after the last value with gaps="interpolate" (none
+    with the other rules).}
+% generated from the schema: value end
 \item{settings}{(an attribute) the arguments.}
 The columns, their types and meanings are those of \code{\link{qx_schema}()}, declared once for
 this package and the Python module. For many series, one data frame: a column \code{series}

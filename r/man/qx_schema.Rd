@@ -11,13 +11,17 @@ and rule.
 qx_schema()
 }
 \value{
-A list of three data frames:
+A list of five data frames:
 \item{columns}{\code{name}, \code{type} (the type the estimator makes: \code{"int32"} columns
   are integer in R, the others double), \code{index} (\code{TRUE} for an index into the series,
   counted from 1 in R) and \code{doc}, one row per column in the order of the data frame;}
 \item{attributes}{\code{name}, \code{type}, \code{shape} and \code{doc} of the attributes;}
 \item{arguments}{\code{name}, \code{kind}, \code{default} (as text, empty for none) and \code{doc}
-  of the arguments of \code{qx_estimate}, in order.}
+  of the arguments of \code{qx_estimate}, in order;}
+\item{host_columns}{\code{name} and \code{doc} of the columns this package makes itself from what
+  the series carries (\code{timestamp}, of the series' own times);}
+\item{host_arguments}{\code{name}, \code{default} (in words) and \code{doc} of the arguments this
+  package acts on itself (\code{progress}).}
 }
 \seealso{\code{\link{qx_estimate}}}
 \examples{

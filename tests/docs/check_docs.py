@@ -6,6 +6,8 @@
                                  and README.md links to every page of docs/
     check_docs.py shared ROOT    no passage of six or more non-blank lines stands in two pages:
                                  each fact has one page, the others link to it
+    check_docs.py headings ROOT  no heading names a commit: a heading says what its section is
+                                 about, and a commit it compares with is named in the text
 
 Each problem is one line, "PAGE, line N: ...", naming the link or the passage; exit status 1
 when there is any, 0 otherwise, 2 for a usage error. Python 3's standard library only.
@@ -17,6 +19,8 @@ import sys
 import urllib.parse
 
 SHARED_LINES = 6  # a passage this long, standing in two pages, is a fact in two places
+# A commit's hash, abbreviated or whole: 7 to 40 hexadecimal digits, at least one of them 0-9.
+COMMIT = re.compile(r"\b(?=[0-9a-f]*[0-9])[0-9a-f]{7,40}\b")
 
 FENCE = re.compile(r"^\s{0,3}(```|~~~)")
 HEADING = re.compile(r"^\s{0,3}(#{1,6})\s+(.*?)\s*#*\s*$")
@@ -138,6 +142,17 @@ def shared_passages(root, names, texts):
     return problems
 
 
+def commit_headings(page, text):
+    """Lines 'PAGE, line N: ...' for the headings of a page that hold a commit's hash."""
+    problems = []
+    for number, line in prose_lines(text):
+        match = HEADING.match(line)
+        if match and COMMIT.search(match.group(2)):
+            problems.append(f"{page}, line {number}: the heading '{match.group(2)}' names the commit "
+                            f"{COMMIT.search(match.group(2)).group(0)}: say what the section is about")
+    return problems
+
+
 def unlisted_pages(names, texts):
     """Lines for the pages of docs/ that README.md does not link to."""
     if "README.md" not in texts:
@@ -148,8 +163,8 @@ def unlisted_pages(names, texts):
 
 
 def main(argv):
-    if len(argv) != 3 or argv[1] not in ("links", "shared") or not os.path.isdir(argv[2]):
-        print("usage: check_docs.py links|shared ROOT", file=sys.stderr)
+    if len(argv) != 3 or argv[1] not in ("links", "shared", "headings") or not os.path.isdir(argv[2]):
+        print("usage: check_docs.py links|shared|headings ROOT", file=sys.stderr)
         return 2
     check, root = argv[1], argv[2]
     names = pages(root)
@@ -171,11 +186,13 @@ def main(argv):
     if check == "links":
         problems = [p for page in names for p in broken_links(root, page, texts[page], anchors_of)]
         problems += unlisted_pages(names, texts)
-    else:
+    elif check == "shared":
         problems = shared_passages(root, names, texts)
+    else:
+        problems = [p for page in names for p in commit_headings(page, texts[page])]
     for problem in problems:
         print(problem)
-    what = "broken links" if check == "links" else "passages in two pages"
+    what = {"links": "broken links", "shared": "passages in two pages", "headings": "headings naming a commit"}[check]
     print(f"docs {check}: {len(names)} pages, {len(problems)} {what}")
     return 1 if problems else 0
 

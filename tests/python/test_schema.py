@@ -3,7 +3,6 @@ the module gives and what every page says: the Estimate and its frame, the stubs
 the docs table of columns; the project has one version; old names still work, with a warning."""
 
 import ast
-import glob
 import inspect
 import os
 import re
@@ -72,8 +71,8 @@ def test_stubs_agree_with_the_module():
     annotations = {node.target.id: ast.unparse(node.annotation) for node in classes["Estimate"].body
                    if isinstance(node, ast.AnnAssign)}
     assert sorted(annotations) == sorted(SCHEMA_NAMES)
-    for c in qx.COLUMNS:
-        assert annotations[c.name] == f"npt.NDArray[np.{c.dtype}]", c.name
+    for c in qx.COLUMNS:  # numpy's own name of the type (bool_ for bool)
+        assert annotations[c.name] == f"npt.NDArray[np.{np.dtype(c.dtype).type.__name__}]", c.name
     for c in qx.HOST_COLUMNS:  # made of the series' own times: pandas', not the estimator's types
         assert annotations[c.name] == "Optional[pd.Index]", c.name
     # every public name has a stub, every dataclass its fields
@@ -105,22 +104,25 @@ def test_stubs_agree_with_the_module():
         assert re.search(rf"^    {a.name} : {re.escape(kind)}", qx.estimate.__doc__, re.M), a.name
 
 
+COLUMNS_TABLE = "<!-- generated from the schema: columns begin -->"
+
+
 def _docs_table():
-    """The first cells of the Markdown table below the line <!-- estimate-columns --> in README.md
-    or docs/*.md, and the page that holds it."""
-    for page in [os.path.join(SOURCE, "README.md")] + sorted(glob.glob(os.path.join(SOURCE, "docs", "*.md"))):
-        with open(page, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-        if "<!-- estimate-columns -->" in lines:
-            table = []
-            for line in lines[lines.index("<!-- estimate-columns -->") + 1:]:
-                if not line.startswith("|"):
-                    if table:
-                        break
-                    continue
-                table.append(line)
-            return page, [row.split("|")[1] for row in table[2:]]
-    pytest.fail("no page holds the line <!-- estimate-columns --> above the table of estimate columns")
+    """The first cells of the Markdown table of columns in docs/python.md (below the line that
+    begins its generated region), and the page."""
+    page = os.path.join(SOURCE, "docs", "python.md")
+    with open(page, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    if COLUMNS_TABLE in lines:
+        table = []
+        for line in lines[lines.index(COLUMNS_TABLE) + 1:]:
+            if not line.startswith("|"):
+                if table:
+                    break
+                continue
+            table.append(line)
+        return page, [row.split("|")[1] for row in table[2:]]
+    pytest.fail(f"docs/python.md holds no line {COLUMNS_TABLE} above the table of estimate columns")
 
 
 def test_docs_table_lists_the_schema():
