@@ -52,6 +52,16 @@ const std::array kColumns{
            "degrees of freedom (NaN with fewer than 3 levels); a small value says the levels do not lie on a line"},
     Column{"wls_levels", &EstimateResult::wlsLevels, false,
            "levels that entered the weighted fit: those of `levels` holding at least 2 coefficients"},
+    Column{"hurst_wls", &EstimateResult::hurstWls, false,
+           "the weighted estimate of the Hurst exponent by the program's rule, (spectral_wls - 1) / 2"},
+    Column{"wls_first_level", &EstimateResult::wlsFirstLevel, false,
+           "the first level that entered the weighted fit (with levels=\"auto\", the onset of scaling chosen in "
+           "the window); 0 when none entered"},
+    Column{"wls_last_level", &EstimateResult::wlsLastLevel, false,
+           "the last level that entered the weighted fit; 0 when none entered"},
+    Column{"wls_trusted", &EstimateResult::wlsTrusted, false,
+           "whether to trust the window's weighted estimate and its interval: false where fewer than 3 levels "
+           "entered, the interval could not be formed, or fit_q is below 0.05 (the levels do not lie on a line)"},
     Column{"spectral_se", &EstimateResult::spectralSe, false,
            "standard error of the program's own slope `spectral`, from the variance of each level's mean square "
            "over the program's coefficients (for Gaussian coefficients)"},
@@ -109,7 +119,7 @@ std::span<const HostColumn> hostColumns() { return kHostColumns; }
 std::span<const HostArgument> hostArguments() { return kHostArguments; }
 
 std::string_view typeName(const ColumnValues& values) {
-    static constexpr std::array<std::string_view, 4> kNames{"float32", "int32", "float64", "int64"};
+    static constexpr std::array<std::string_view, 5> kNames{"float32", "int32", "float64", "int64", "bool"};
     static_assert(std::variant_size_v<ColumnValues> == kNames.size());
     return kNames[values.index()];
 }
@@ -134,9 +144,7 @@ std::string defaultText(const OptionField& field) {
             else if constexpr (std::is_same_v<Value, double>) return valueText(value);
             else if constexpr (std::is_same_v<Value, Gaps>) return std::string(nameOf(kGapsNames, value));
             else if constexpr (std::is_same_v<Value, Boundary>) return std::string(nameOf(kBoundaryNames, value));
-            else if (value.first == 0 && value.last == 0) return "every level";
-            else return std::string("(").append(std::to_string(value.first)).append(", ")
-                                        .append(std::to_string(value.last)).append(")");
+            else return levelsText(value);
         },
         field);
 }
@@ -176,12 +184,18 @@ const std::vector<Argument>& arguments() {
          "the windows (of a frame: the series) are shared among this many threads; 0, the processors the process "
          "may run on (QX_THREADS where it is set); the rows do not change"},
         {"levels", &O::levels, kFromOptions,
-         "(j1, j2): the levels of the weighted fit, 1 <= j1 < j2 <= levels_used; the program's own slope keeps "
+         "the levels of the weighted fit: \"auto\", from the onset of scaling chosen in each window (the first "
+         "level from which the levels lie on a line, fit_q at least 0.1 over 3 levels or more) to the last; "
+         "(j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last; the program's own slope keeps "
          "every level"},
         {"boundary", &O::boundary, kFromOptions,
-         "\"wrap\": the level statistics and the weighted fit take the program's coefficients, every one over "
-         "the samples; \"exclude\": only those whose filter support lies within the window's samples, without "
-         "wrapping round its end"},
+         "\"exclude\": the level statistics and the weighted fit take only the coefficients whose filter "
+         "support lies within the window's samples, without wrapping round its end; \"wrap\": every one over "
+         "the samples, as the program does"},
+        {"fit_wavelet", &O::fitWavelet, kFromOptions,
+         "the wavelet the level statistics and the weighted fit decompose each window with: a code 4, 6, ..., 20 "
+         "(extremal phase, code taps) or 108, ..., 120 (least asymmetric); 0, the one the entropy choice picked "
+         "in the window (the program's decomposition); the program's own columns keep the entropy choice"},
     };
     static const std::vector<Argument> kArguments = [] {
         std::vector<Argument> all;
@@ -193,8 +207,7 @@ const std::vector<Argument>& arguments() {
 }
 
 std::string_view kindName(const Argument& argument) {
-    static constexpr std::array<std::string_view, 5> kKinds{"whole number", "number", "text", "text",
-                                                            "pair of whole numbers"};
+    static constexpr std::array<std::string_view, 5> kKinds{"whole number", "number", "text", "text", "levels"};
     static_assert(std::variant_size_v<OptionField> == kKinds.size());
     return argument.field ? kKinds[argument.field->index()] : "series";
 }
@@ -219,8 +232,15 @@ EstimateOptions optionsFrom(const std::vector<std::pair<std::string, ArgumentVal
                 else if constexpr (std::is_same_v<Value, Boundary>)
                     o.*field = boundaryNamed(std::get<std::string>(value));
                 else if constexpr (std::is_same_v<Value, LevelRange>) {
-                    const auto& [first, last] = std::get<std::pair<std::int64_t, std::int64_t>>(value);
-                    o.*field = LevelRange{first, last};
+                    if (const auto* text = std::get_if<std::string>(&value)) {
+                        if (*text != "auto")
+                            throw ArgumentError("levels = '" + *text +
+                                                "': levels is \"auto\", (j1, j2) or (j1, None)");
+                        o.*field = LevelRange{kAutoLevel, kLastLevel};
+                    } else {
+                        const auto& [first, last] = std::get<std::pair<std::int64_t, std::int64_t>>(value);
+                        o.*field = LevelRange{first, last};
+                    }
                 } else if constexpr (std::is_same_v<Value, double>)
                     o.*field = std::get<double>(value);
                 else
