@@ -128,8 +128,12 @@ void addTrust(const Estimator& e, const EstimateOptions& o, const ProgramLevels&
         r.levelBias[i * m + k] = enters ? log2MeanSquareBias(counts[k]) : nan;
         r.levelVariance[i * m + k] = enters ? log2MeanSquareVariance(counts[k]) : nan;
     }
-    const auto last = static_cast<std::int32_t>(o.levels.last == kLastLevel ? e.levelCount : o.levels.last);
-    const auto first = static_cast<std::int32_t>(o.levels.first == kAutoLevel ? onsetLevel(last) : o.levels.first);
+    const bool automatic = o.levels.first == kAutoLevel;
+    const LevelSpan chosen = automatic ? autoLevels(counts) : LevelSpan{};
+    const auto first = static_cast<std::int32_t>(automatic ? chosen.first : o.levels.first);
+    const auto last = static_cast<std::int32_t>(o.levels.last != kLastLevel ? o.levels.last
+                                                : automatic              ? chosen.last
+                                                                         : e.levelCount);
     const WeightedFit fit = weightedFit(energy, counts, first, last);
     r.spectralWls[i] = fit.slope;
     r.spectralWlsSe[i] = fit.slopeStderr;

@@ -85,8 +85,14 @@ WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::
     return fit;
 }
 
-std::int32_t onsetLevel(std::int32_t last) {
-    return std::clamp(std::max(kOnsetLevel, last - kOnsetLevelsBelowLast), 1, std::max(1, last - kFewestTrustedLevels + 1));
+LevelSpan autoLevels(std::span<const std::int32_t> counts) {
+    const auto levels = static_cast<std::int32_t>(counts.size());
+    std::int32_t last = levels;
+    while (last > 1 && counts[static_cast<std::size_t>(last - 1)] < kFewestAutoCoefficients) --last;
+    const std::int32_t onset = std::max(kOnsetLevel, levels - kOnsetLevelsBelowLast);
+    const std::int32_t span = kFewestTrustedLevels - 1;
+    if (last - span < 1) last = std::min(levels, 1 + span);
+    return {std::clamp(onset, 1, std::max(1, last - span)), last};
 }
 
 bool trustedFit(const WeightedFit& fit) {

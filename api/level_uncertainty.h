@@ -44,16 +44,25 @@ struct WeightedFit {
 WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::int32_t> counts, std::int32_t first,
                         std::int32_t last);
 
-// The first level of the weighted fit with levels "auto", for a fit whose last level is `last`:
-// level kOnsetLevel, or kOnsetLevelsBelowLast levels below the last where that is finer, and never
-// so coarse that fewer than kFewestTrustedLevels levels are left. A sampled path or noise with
-// memory departs from its power law at the finest levels by a share that shrinks by 2^(2H+1) per
-// level (the spectrum folded at the sampling rate), while a longer window's interval narrows:
-// level 3 keeps that departure inside the interval up to windows of 2048, one level more per
-// doubling of the window beyond (docs/estimates.md has the measurements).
+// The levels of the weighted fit with levels "auto", from the counts of a window's levels
+// (1..counts.size()). The first: level kOnsetLevel, or kOnsetLevelsBelowLast levels below the
+// window's last level where that is finer. A sampled path or noise with memory departs from its
+// power law at the finest levels by a share that shrinks by 2^(2H+1) per level (its spectrum
+// folded at the sampling rate), while a longer window's interval narrows: level 3 keeps that
+// departure inside the interval up to windows of 2048, one level more per doubling beyond. The
+// last: the coarsest level holding at least kFewestAutoCoefficients coefficients; the few of a
+// coarser one scatter more than a mean square of independent ones (for paths with memory they
+// are not), and their level's leverage on the slope is the largest. Where fewer than
+// kFewestTrustedLevels levels would be left, the first moves finer, then the last coarser.
+// (docs/estimates.md has the measurements.)
 inline constexpr std::int32_t kOnsetLevel = 3;
 inline constexpr std::int32_t kOnsetLevelsBelowLast = 5;
-std::int32_t onsetLevel(std::int32_t last);
+inline constexpr std::int32_t kFewestAutoCoefficients = 8;
+struct LevelSpan {
+    std::int32_t first;
+    std::int32_t last;
+};
+LevelSpan autoLevels(std::span<const std::int32_t> counts);
 
 // A window's weighted fit is trusted when at least kFewestTrustedLevels levels entered, its
 // interval could be formed and its fitQ is at least kTrustedQ (below, the levels bend).

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "api/level_uncertainty.h"
 #include "estimator/run_parameters.h"
 
 namespace api {
@@ -55,8 +56,8 @@ const std::array kColumns{
     Column{"hurst_wls", &EstimateResult::hurstWls, false,
            "the weighted estimate of the Hurst exponent by the program's rule, (spectral_wls - 1) / 2"},
     Column{"wls_first_level", &EstimateResult::wlsFirstLevel, false,
-           "the first level that entered the weighted fit (with levels=\"auto\", the onset of scaling chosen in "
-           "the window); 0 when none entered"},
+           "the first level that entered the weighted fit (with levels=\"auto\", the one chosen for the window); "
+           "0 when none entered"},
     Column{"wls_last_level", &EstimateResult::wlsLastLevel, false,
            "the last level that entered the weighted fit; 0 when none entered"},
     Column{"wls_trusted", &EstimateResult::wlsTrusted, false,
@@ -184,10 +185,13 @@ const std::vector<Argument>& arguments() {
          "the windows (of a frame: the series) are shared among this many threads; 0, the processors the process "
          "may run on (QX_THREADS where it is set); the rows do not change"},
         {"levels", &O::levels, kFromOptions,
-         "the levels of the weighted fit: \"auto\", from the onset of scaling chosen in each window (the first "
-         "level from which the levels lie on a line, fit_q at least 0.1 over 3 levels or more) to the last; "
-         "(j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last; the program's own slope keeps "
-         "every level"},
+         "the levels of the weighted fit: \"auto\", from level " + std::to_string(kOnsetLevel) + ", or " +
+             std::to_string(kOnsetLevelsBelowLast) +
+             " levels below the last where that is finer (the finest levels of a sampled path or of noise with "
+             "memory bend away from its power law), to the coarsest level holding at least " +
+             std::to_string(kFewestAutoCoefficients) +
+             " coefficients; (j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the "
+             "program's own slope keeps every level"},
         {"boundary", &O::boundary, kFromOptions,
          "\"exclude\": the level statistics and the weighted fit take only the coefficients whose filter "
          "support lies within the window's samples, without wrapping round its end; \"wrap\": every one over "

@@ -10,8 +10,8 @@ quorvelantix program does for a series file with the same values and the same an
 qx_estimate(x, window, shift = 1,
             t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
             dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1,
-            order = 1, gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
-            boundary = c("wrap", "exclude"), progress = interactive(), time = NULL)
+            order = 1, gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = "auto",
+            boundary = c("exclude", "wrap"), fit_wavelet = 4, progress = interactive(), time = NULL)
 }
 \arguments{
   \item{x}{the series: a numeric (integer or double) vector, a univariate \code{ts} object, or a
@@ -39,13 +39,23 @@ qx_estimate(x, window, shift = 1,
   \item{threads}{the windows (of many series: the series) are shared among this many threads; 0,
     the default, is the processors the process may run on (\env{QX_THREADS} where it is set). The
     rows do not change.}
-  \item{levels}{\code{c(j1, j2)}, the levels of the weighted fit, \code{1 <= j1 < j2 <=
-    levels_used}; \code{NULL}, the default, takes every level. The program's own slope keeps every
-    level.}
-  \item{boundary}{\code{"wrap"}: the level statistics and the weighted fit take the program's
-    coefficients, every one over the samples; \code{"exclude"}: only those whose filter support
-    lies within the window's samples, without wrapping round its end. A level left with fewer than
-    2 is left out of the weighted fit, with a warning of class \code{qx_levels_warning}.}
+  \item{levels}{the levels of the weighted fit: \code{"auto"}, the default, from level 3, or 5
+    levels below the last where that is finer (the finest levels of a sampled path or of noise
+    with memory bend away from its power law), to the coarsest level holding at least 8
+    coefficients (the columns \code{wls_first_level} and \code{wls_last_level} say which levels
+    entered);
+    \code{c(j1, j2)}, \code{1 <= j1 < j2 <= levels_used}; \code{c(j1, NA)}, from \code{j1} to the last
+    level. The program's own slope keeps every level.}
+  \item{boundary}{\code{"exclude"}, the default: the level statistics and the weighted fit take
+    only the coefficients whose filter support lies within the window's samples, without wrapping
+    round its end; \code{"wrap"}: every one over the samples, as the program does. A level left
+    with fewer than 2 is left out of the weighted fit, with a warning of class
+    \code{qx_levels_warning}.}
+  \item{fit_wavelet}{the wavelet the level statistics and the weighted fit decompose each window
+    with: a code 4, 6, ..., 20 (extremal phase, code taps) or 108, ..., 120 (least asymmetric);
+    4, the default, loses the fewest coefficients at the window's ends; 0, the one the entropy
+    choice picked in the window (the program's decomposition). The program's own columns keep the
+    entropy choice.}
   \item{progress}{\code{TRUE} shows a progress bar (cli's) for a call that runs more than
     about 2 s (the option \code{cli.progress_show_after}), cleared when the call ends; by default
     in an interactive session, where a person is watching, and not in a script unless asked for.
@@ -89,6 +99,11 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
 \item{fit_q}{the chi-square probability of the weighted residuals (\code{wls_levels - 2} degrees
   of freedom; \code{NaN} below 3 levels): a small value says the levels do not lie on a line.}
 \item{wls_levels}{the levels that entered the weighted fit.}
+\item{hurst_wls}{the weighted estimate of the Hurst exponent, \code{(spectral_wls - 1) / 2}.}
+\item{wls_first_level, wls_last_level}{the first and the last level that entered the weighted
+  fit (0 when none did).}
+\item{wls_trusted}{logical: \code{FALSE} where fewer than 3 levels entered the weighted fit, its
+  interval could not be formed, or \code{fit_q} is below 0.05 (the levels do not lie on a line).}
 \item{spectral_se}{the standard error of the program's own slope \code{spectral}, from the
   variance of each level's mean square.}
 \item{segment}{the run of finite samples the window lies in, counted from 1 (1 without gaps).}
@@ -96,8 +111,9 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
 \item{timestamp}{for a dated series only (a zoo or xts series, or \code{time}): the time of the
   window's last sample, of the class of the series' times (\code{Date}, \code{POSIXct}).}
 \item{level_log2_energy}{(an attribute) a matrix of windows by levels holding log2 of the mean
-  squared detail coefficient of levels 1 (the finest) to \code{levels_used}, the values whose
-  slope against the level is \code{spectral};}
+  squared detail coefficient of levels 1 (the finest) to \code{levels_used} that the weighted fit
+  takes (\code{boundary}, \code{fit_wavelet}); with \code{boundary = "wrap", fit_wavelet = 0} the
+  program's, the values whose slope against the level is \code{spectral};}
 \item{levels_used}{(an attribute) the number of levels;}
 \item{level_count, level_bias, level_variance}{(attributes) matrices of windows by levels: the
   coefficients in each level's mean square (those of \code{boundary}), the bias

@@ -35,10 +35,15 @@ CASES = [  # name, series, window, shift, order, levels, boundary, fit_wavelet
 ]
 
 
-def onset(last):
-    """The first level of levels="auto": 3, or 5 below the last where that is finer, leaving at
-    least 3 levels."""
-    return min(max(3, last - 5), max(1, last - 2))
+def auto_levels(counts):
+    """The levels of levels="auto" for a window's level counts: from level 3, or 5 below the last
+    level where that is finer, to the coarsest level holding at least 8 coefficients; at least 3
+    levels."""
+    m = len(counts)
+    last = max([j for j in range(1, m + 1) if counts[j - 1] >= 8], default=1)
+    if last < 3:
+        last = min(m, 3)
+    return min(max(3, m - 5), max(1, last - 2)), last
 
 
 def expected_fit(y, sigma2, levels):
@@ -74,8 +79,8 @@ def test_against_an_independent_evaluation(name, x, window, shift, order, levels
 
     if boundary == "exclude" and fit_wavelet:  # the fit wavelet's taps decide which coefficients are clear
         assert np.all(r.level_count == r.level_count[0])
-    first, last = (onset(m), m) if levels == "auto" else (levels[0], levels[1] or m)
     for k in range(len(r)):
+        first, last = auto_levels(r.level_count[k]) if levels == "auto" else (levels[0], levels[1] or m)
         fitted = entering[k] & (j >= first) & (j <= last)
         assert r.wls_levels[k] == fitted.sum()
         assert (r.wls_first_level[k], r.wls_last_level[k]) == ((j[fitted][0], j[fitted][-1]) if fitted.any() else (0, 0))
