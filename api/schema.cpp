@@ -41,7 +41,8 @@ const std::array kColumns{
            "the weighted, bias-corrected slope over the levels of `levels`: y_j = level_log2_energy - level_bias "
            "against j, weights 1 / level_variance (NaN with fewer than 2 levels)"},
     Column{"spectral_wls_se", &EstimateResult::spectralWlsSe, false,
-           "its standard error, for Gaussian coefficients"},
+           "its standard error for Gaussian coefficients, scaled up by sqrt(chi-square / (wls_levels - 2)) where "
+           "the weighted residuals are larger than the weights expect"},
     Column{"spectral_ci_low", &EstimateResult::spectralCiLow, false,
            "the 95% interval of spectral_wls: spectral_wls - 1.96 spectral_wls_se"},
     Column{"spectral_ci_high", &EstimateResult::spectralCiHigh, false, "spectral_wls + 1.96 spectral_wls_se"},
@@ -74,8 +75,9 @@ const std::array kColumns{
 
 const std::array kAttributes{
     Attribute{"level_log2_energy", "float32", "windows x levels_used",
-              "log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used, the values "
-              "the slope is fitted to (with boundary \"exclude\", those of the coefficients level_count counts)",
+              "log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used that the "
+              "weighted fit takes: those level_count counts, of the decomposition with fit_wavelet (with "
+              "boundary \"wrap\" and fit_wavelet 0, the program's, the values `spectral` is fitted to)",
               &EstimateResult::levelLog2Energy},
     Attribute{"levels_used", "int32", "one value",
               "the number of levels entering the slope, the same for every window"},

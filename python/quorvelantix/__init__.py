@@ -5,7 +5,7 @@ The same routines as the quorvelantix program: for the same float32 samples and 
 window beside them.
 
     estimate(x, window, shift=1, t0=0.0, dt=1.0, order=1, gaps="refuse", threads=0,
-             levels=None, boundary="wrap", progress=None) -> Estimate
+             levels="auto", boundary="exclude", fit_wavelet=4, progress=None) -> Estimate
                                         (a DataFrame of many series -> one DataFrame)
     read_series(path) -> SeriesFile     a series file read by the program's reader
     read_answers(path) -> AnswersFile   a file of answers read by the program's dialogue

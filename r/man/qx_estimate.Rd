@@ -92,7 +92,9 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
   least-squares line over the levels, in double (not in the program's file).}
 \item{spectral_wls, spectral_wls_se}{the weighted, bias-corrected slope over the levels of
   \code{levels}, \code{y_j = level_log2_energy - level_bias} against \code{j} with weights
-  \code{1 / level_variance}, and its standard error for Gaussian coefficients.}
+  \code{1 / level_variance}, and its standard error for Gaussian coefficients, scaled up by
+  \code{sqrt(chi-square / (wls_levels - 2))} where the weighted residuals are larger than the
+  weights expect.}
 \item{spectral_ci_low, spectral_ci_high}{its 95\% interval, \code{spectral_wls -+ 1.96
   spectral_wls_se}.}
 \item{hurst_ci_low, hurst_ci_high}{the same interval for the Hurst exponent, \code{(spectral - 1) / 2}.}
