@@ -87,12 +87,11 @@ WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::
 
 LevelSpan autoLevels(std::span<const std::int32_t> counts) {
     const auto levels = static_cast<std::int32_t>(counts.size());
-    std::int32_t last = levels;
-    while (last > 1 && counts[static_cast<std::size_t>(last - 1)] < kFewestAutoCoefficients) --last;
     const std::int32_t onset = std::max(kOnsetLevel, levels - kOnsetLevelsBelowLast);
-    const std::int32_t span = kFewestTrustedLevels - 1;
-    if (last - span < 1) last = std::min(levels, 1 + span);
-    return {std::clamp(onset, 1, std::max(1, last - span)), last};
+    std::int32_t full = levels;  // the coarsest level holding kFewestAutoCoefficients
+    while (full > 1 && counts[static_cast<std::size_t>(full - 1)] < kFewestAutoCoefficients) --full;
+    const std::int32_t last = full - onset + 1 >= kLevelsToLeaveCoarsestOut ? full : levels;
+    return {std::clamp(onset, 1, std::max(1, last - kFewestTrustedLevels + 1)), last};
 }
 
 bool trustedFit(const WeightedFit& fit) {

@@ -50,14 +50,16 @@ WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::
 // power law at the finest levels by a share that shrinks by 2^(2H+1) per level (its spectrum
 // folded at the sampling rate), while a longer window's interval narrows: level 3 keeps that
 // departure inside the interval up to windows of 2048, one level more per doubling beyond. The
-// last: the coarsest level holding at least kFewestAutoCoefficients coefficients; the few of a
-// coarser one scatter more than a mean square of independent ones (for paths with memory they
-// are not), and their level's leverage on the slope is the largest. Where fewer than
-// kFewestTrustedLevels levels would be left, the first moves finer, then the last coarser.
-// (docs/estimates.md has the measurements.)
+// last: the coarsest level holding at least kFewestAutoCoefficients coefficients where that
+// leaves kLevelsToLeaveCoarsestOut levels or more from the first (the few coefficients of a
+// coarser level scatter more than a mean square of independent ones, for paths with memory they
+// are not, and that level's leverage on the slope is the largest; in a shorter fit it is needed),
+// otherwise the window's last level. Where fewer than kFewestTrustedLevels levels would be left,
+// the first moves finer. (docs/estimates.md has the measurements.)
 inline constexpr std::int32_t kOnsetLevel = 3;
 inline constexpr std::int32_t kOnsetLevelsBelowLast = 5;
 inline constexpr std::int32_t kFewestAutoCoefficients = 8;
+inline constexpr std::int32_t kLevelsToLeaveCoarsestOut = 5;
 struct LevelSpan {
     std::int32_t first;
     std::int32_t last;

@@ -190,9 +190,10 @@ const std::vector<Argument>& arguments() {
          "the levels of the weighted fit: \"auto\", from level " + std::to_string(kOnsetLevel) + ", or " +
              std::to_string(kOnsetLevelsBelowLast) +
              " levels below the last where that is finer (the finest levels of a sampled path or of noise with "
-             "memory bend away from its power law), to the coarsest level holding at least " +
-             std::to_string(kFewestAutoCoefficients) +
-             " coefficients; (j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the "
+             "memory bend away from its power law), to the last level, or to the coarsest holding at least " +
+             std::to_string(kFewestAutoCoefficients) + " coefficients where that leaves " +
+             std::to_string(kLevelsToLeaveCoarsestOut) +
+             " levels or more; (j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the "
              "program's own slope keeps every level"},
         {"boundary", &O::boundary, kFromOptions,
          "\"exclude\": the level statistics and the weighted fit take only the coefficients whose filter "

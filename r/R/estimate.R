@@ -120,7 +120,7 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
   frame
 }
 
-# What the rows depend on: the options but the threads, the levels of the weighted fit as c(j1, j2)
+# What the rows depend on (the settings attribute): the options but the threads, the levels of the weighted fit as c(j1, j2)
 # (the last level for NA), NULL for "auto" (the levels chosen in each window are the columns
 # wls_first_level and wls_last_level).
 qx_settings <- function(options, levels_used) {
@@ -237,7 +237,7 @@ qx_estimate_many <- function(x, options, hook, call) {
   attr(frame, "levels_used") <- levels
   attr(frame, "filled") <- setNames(lapply(results, `[[`, "filled"), labels)
   attr(frame, "dropped") <- setNames(lapply(results, `[[`, "dropped"), labels)
-  attr(frame, "settings") <- options[names(options) != "threads"]
+  attr(frame, "settings") <- qx_settings(options, levels)
   frame
 }
 

@@ -41,8 +41,8 @@ qx_estimate(x, window, shift = 1,
     rows do not change.}
   \item{levels}{the levels of the weighted fit: \code{"auto"}, the default, from level 3, or 5
     levels below the last where that is finer (the finest levels of a sampled path or of noise
-    with memory bend away from its power law), to the coarsest level holding at least 8
-    coefficients (the columns \code{wls_first_level} and \code{wls_last_level} say which levels
+    with memory bend away from its power law), to the last level, or to the coarsest holding at
+    least 8 coefficients where that leaves 5 levels or more (the columns \code{wls_first_level} and \code{wls_last_level} say which levels
     entered);
     \code{c(j1, j2)}, \code{1 <= j1 < j2 <= levels_used}; \code{c(j1, NA)}, from \code{j1} to the last
     level. The program's own slope keeps every level.}

@@ -37,13 +37,13 @@ CASES = [  # name, series, window, shift, order, levels, boundary, fit_wavelet
 
 def auto_levels(counts):
     """The levels of levels="auto" for a window's level counts: from level 3, or 5 below the last
-    level where that is finer, to the coarsest level holding at least 8 coefficients; at least 3
-    levels."""
+    level where that is finer, to the coarsest level holding at least 8 coefficients where that
+    leaves 5 levels or more, else to the last; at least 3 levels where the window has them."""
     m = len(counts)
-    last = max([j for j in range(1, m + 1) if counts[j - 1] >= 8], default=1)
-    if last < 3:
-        last = min(m, 3)
-    return min(max(3, m - 5), max(1, last - 2)), last
+    onset = max(3, m - 5)
+    full = max([j for j in range(1, m + 1) if counts[j - 1] >= 8], default=1)
+    last = full if full - onset + 1 >= 5 else m
+    return min(onset, max(1, last - 2)), last
 
 
 def expected_fit(y, sigma2, levels):

@@ -20,9 +20,8 @@ test_that("the level statistics and the weighted fit agree with an independent e
     expect_equal(attr(e, "level_bias")[entering], digamma(half) / log(2) - log2(half), tolerance = 1e-12)
     expect_equal(attr(e, "level_variance")[entering], trigamma(half) / log(2)^2, tolerance = 1e-12)
     expect_true(all(is.na(attr(e, "level_variance")[!entering])))
-    # "auto" for a window of 512: level 3 to the coarsest that keeps 8 coefficients (with 4 taps, the one
-    # before the last)
-    fit <- if (identical(case$levels, "auto")) c(3, m - 1) else c(case$levels[1L], if (is.na(case$levels[2L])) m else case$levels[2L])
+    # "auto" for a window of 512: level 3 to the last
+    fit <- if (identical(case$levels, "auto")) c(3, m) else c(case$levels[1L], if (is.na(case$levels[2L])) m else case$levels[2L])
     for (k in seq_len(nrow(e))) {
       use <- entering[k, ] & seq_len(m) >= fit[1L] & seq_len(m) <= fit[2L]
       j <- seq_len(m)[use]
