@@ -27,6 +27,9 @@
 #include "estimator/window_estimate.h"
 #include "textio/host_mode.h"
 #include "wavelet/detail_support.h"
+#include "wavelet/filter.h"
+#include "wavelet/filter_tables.h"
+#include "wavelet/pyramid.h"
 
 namespace api {
 
@@ -60,12 +63,6 @@ RunParameters runParameters(const EstimateOptions& o) {
     return p;
 }
 
-// The levels of the weighted fit, 1-based and inclusive.
-std::pair<std::int32_t, std::int32_t> fitLevelsOf(const EstimateOptions& o, std::int32_t levelsUsed) {
-    if (o.levels.first == 0 && o.levels.last == 0) return {1, levelsUsed};
-    return {static_cast<std::int32_t>(o.levels.first), static_cast<std::int32_t>(o.levels.last)};
-}
-
 // What the program's coefficients give every window of a call alike: the count of each level
 // (every coefficient over the samples), the bias and variance of its log2 mean square, and the
 // standard error of the program's slope. Made once per worker, not per window.
@@ -88,17 +85,32 @@ ProgramLevels programLevels(const Estimator& e, const EstimateOptions& o) {
     return p;
 }
 
-// Row i's level counts, energies (under Boundary::Exclude, from the coefficients clear of the
-// window's ends in the transform the analysis left), bias and variance, and the weighted fit.
+// The decomposition the level statistics of a window are taken from: the program's, which the
+// analysis left in the buffer, or for another wavelet the window prepared again (trend removed)
+// and decomposed with it. Returns the code decomposed with.
+std::int32_t fitDecomposition(Estimator& e, const RunParameters& params, const EstimateOptions& o,
+                              std::span<const float> windowSamples, std::int32_t decompositionCode) {
+    if (o.fitWavelet == kChosenWavelet || o.fitWavelet == decompositionCode) return decompositionCode;
+    prepareWindow(e, params, windowSamples);
+    auto code = static_cast<std::int32_t>(o.fitWavelet);
+    PWTSET(code);  // rewrites 108..120 to their taps
+    WT1(e.analysisBuffer.span(), e.paddedLength, 1);
+    return static_cast<std::int32_t>(o.fitWavelet);
+}
+
+// Row i's level counts, energies (unless they are the program's: from the coefficients of the fit
+// wavelet's decomposition, under Boundary::Exclude those clear of the window's ends), bias and
+// variance, and the weighted fit over the levels of options.levels.
 void addTrust(const Estimator& e, const EstimateOptions& o, const ProgramLevels& program,
-              std::int32_t decompositionCode, std::size_t i, EstimateResult& r) {
+              std::int32_t code, bool programCoefficients, std::size_t i, EstimateResult& r) {
     const auto N = static_cast<std::int32_t>(o.window);
     const std::int32_t n = e.paddedLength;
     const auto m = static_cast<std::size_t>(e.levelCount);
     const std::span<std::int32_t> counts(r.levelCount.data() + i * m, m);
     const std::span<float> energy(r.levelLog2Energy.data() + i * m, m);
     const std::span<const float> coefficients = e.analysisBuffer.span();
-    const std::int32_t taps = wavelet::tapsOf(decompositionCode);
+    const std::int32_t taps = wavelet::tapsOf(code);
+    if (o.boundary == Boundary::Wrap && !programCoefficients) computeLevelLogEnergies(coefficients, N, n, energy);
     for (std::size_t k = 0; k < m; ++k) {
         counts[k] = program.counts[k];
         if (o.boundary == Boundary::Wrap) {
@@ -121,16 +133,25 @@ void addTrust(const Estimator& e, const EstimateOptions& o, const ProgramLevels&
         r.levelBias[i * m + k] = enters ? log2MeanSquareBias(counts[k]) : nan;
         r.levelVariance[i * m + k] = enters ? log2MeanSquareVariance(counts[k]) : nan;
     }
-    const auto [first, last] = fitLevelsOf(o, e.levelCount);
+    const bool automatic = o.levels.first == kAutoLevel;
+    const LevelSpan chosen = automatic ? autoLevels(counts) : LevelSpan{};
+    const auto first = static_cast<std::int32_t>(automatic ? chosen.first : o.levels.first);
+    const auto last = static_cast<std::int32_t>(o.levels.last != kLastLevel ? o.levels.last
+                                                : automatic              ? chosen.last
+                                                                         : e.levelCount);
     const WeightedFit fit = weightedFit(energy, counts, first, last);
     r.spectralWls[i] = fit.slope;
     r.spectralWlsSe[i] = fit.slopeStderr;
+    r.hurstWls[i] = (fit.slope - 1.0) * 0.5;
     r.spectralCiLow[i] = fit.slope - kIntervalZ * fit.slopeStderr;
     r.spectralCiHigh[i] = fit.slope + kIntervalZ * fit.slopeStderr;
     r.hurstCiLow[i] = (r.spectralCiLow[i] - 1.0) * 0.5;
     r.hurstCiHigh[i] = (r.spectralCiHigh[i] - 1.0) * 0.5;
     r.fitQ[i] = fit.fitQ;
     r.wlsLevels[i] = fit.levels;
+    r.wlsFirstLevel[i] = fit.first;
+    r.wlsLastLevel[i] = fit.last;
+    r.wlsTrusted[i] = trustedFit(fit) ? 1 : 0;
     r.spectralSe[i] = program.plainSe;
 }
 
@@ -189,7 +210,9 @@ void analyseRows(const Series& series, const EstimateOptions& o, const std::vect
         const LevelFit fit = fitLevels(e.levelLogEnergy.span());
         r.slopeStderr[i] = fit.slopeStderr;
         r.r2[i] = fit.r2;
-        addTrust(e, o, program, w.decompositionCode, i, r);
+        const std::span<const float> windowSamples = samples.subspan(static_cast<std::size_t>(first), N);
+        const std::int32_t code = fitDecomposition(e, params, o, windowSamples, w.decompositionCode);
+        addTrust(e, o, program, code, code == w.decompositionCode, i, r);
         r.segment[i] = block->segment + o.indexBase;
         r.firstSample[i] = given(first) + o.indexBase;
     }
@@ -295,6 +318,13 @@ Value valueNamed(const std::array<std::pair<std::string_view, Value>, N>& names,
 
 }  // namespace
 
+std::string levelsText(const LevelRange& levels) {
+    if (levels.first == kAutoLevel && levels.last == kLastLevel) return std::string(kAutoLevelsName);
+    std::string text = "(";
+    text.append(levels.first == kAutoLevel ? std::string(kAutoLevelsName) : std::to_string(levels.first)).append(", ");
+    return text.append(levels.last == kLastLevel ? "None" : std::to_string(levels.last)).append(")");
+}
+
 Gaps gapsNamed(const std::string& name) { return valueNamed(kGapsNames, "gaps", name); }
 
 void checkOptions(const EstimateOptions& o) {
@@ -317,10 +347,17 @@ void checkOptions(const EstimateOptions& o) {
     if (o.indexBase != 0 && o.indexBase != 1) refuse("indexBase", std::to_string(o.indexBase), "0 or 1");
     const std::int32_t levels = levelCountOf(static_cast<std::int32_t>(o.window));
     const LevelRange& fit = o.levels;
-    if (!(fit.first == 0 && fit.last == 0) && !(1 <= fit.first && fit.first < fit.last && fit.last <= levels))
-        refuse("levels", "(" + std::to_string(fit.first) + ", " + std::to_string(fit.last) + ")",
-               "the levels of the weighted fit are two whole numbers j1 < j2 from 1 to " + std::to_string(levels) +
-                   " (the levels of a window of " + std::to_string(o.window) + ")");
+    const std::int64_t last = fit.last == kLastLevel ? levels : fit.last;
+    const bool firstHolds = fit.first == kAutoLevel || (1 <= fit.first && fit.first < last);
+    if (!firstHolds || !(2 <= last && last <= levels))
+        refuse("levels", levelsText(fit),
+               "the levels of the weighted fit are \"auto\", (j1, j2) or (j1, None) (to the last level), whole "
+               "numbers j1 < j2 from 1 to " + std::to_string(levels) + " (the levels of a window of " +
+                   std::to_string(o.window) + ")");
+    if (o.fitWavelet != kChosenWavelet && (o.fitWavelet > 200 || filterTable(static_cast<std::int32_t>(o.fitWavelet)).empty()))
+        refuse("fit_wavelet", std::to_string(o.fitWavelet),
+               "the wavelet of the weighted fit is 0 (the one the entropy choice picked in each window) or a code "
+               "4, 6, ..., 20 or 108, 110, ..., 120");
 }
 
 Boundary boundaryNamed(const std::string& name) { return valueNamed(kBoundaryNames, "boundary", name); }

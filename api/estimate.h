@@ -102,11 +102,27 @@ std::string choicesText(const std::array<std::pair<std::string_view, Value>, N>&
     return text;
 }
 
-// Levels first..last (1-based, inclusive) of the weighted fit; {0, 0}: every level.
+// Levels first..last (1-based, inclusive) of the weighted fit. first = kAutoLevel: the levels
+// chosen from the window's length and level counts (level_uncertainty.h, autoLevels);
+// last = kLastLevel: the window's last level. The default, {kAutoLevel, kLastLevel}, is the automatic choice to the last level.
+inline constexpr std::int64_t kAutoLevel = 0;
+inline constexpr std::int64_t kLastLevel = 0;
+// The hosts' name of {kAutoLevel, kLastLevel}.
+inline constexpr std::string_view kAutoLevelsName = "auto";
 struct LevelRange {
-    std::int64_t first = 0;
-    std::int64_t last = 0;
+    std::int64_t first = kAutoLevel;
+    std::int64_t last = kLastLevel;
 };
+
+// EstimateOptions::fitWavelet for the wavelet the entropy choice picked in each window (the
+// program's decomposition); another value is a code of the 16 filter tables (4..20, 108..120).
+inline constexpr std::int64_t kChosenWavelet = 0;
+// The default: the shortest filter (4 taps, 2 vanishing moments) loses the fewest coefficients at
+// the window's ends and still removes a straight line, so its levels keep most coefficients.
+inline constexpr std::int64_t kFitWaveletDefault = 4;
+
+// The levels as the messages and the schema's default show them: "auto", "(2, None)", "(2, 5)".
+std::string levelsText(const LevelRange& levels);
 
 struct EstimateOptions {
     std::int64_t window = 0;
@@ -118,7 +134,8 @@ struct EstimateOptions {
     std::int64_t threads = 0;  // the windows of the series shared among this many threads; 0: threadsOf
     std::int64_t indexBase = 0;  // the first sample's index in messages, `segment` and `firstSample`
     LevelRange levels;  // of the weighted fit
-    Boundary boundary = Boundary::Wrap;  // the coefficients of the level statistics and the weighted fit
+    Boundary boundary = Boundary::Exclude;  // the coefficients of the level statistics and the weighted fit
+    std::int64_t fitWavelet = kFitWaveletDefault;  // the decomposition of the level statistics and the weighted fit
     // The host's hooks. When one is set, `threads` workers do the rows and the calling thread only
     // waits, calling them at least every kInterruptPoll (so that a host calls back into its
     // interpreter from its own thread); when both are empty, the calling thread works too.
@@ -128,6 +145,9 @@ struct EstimateOptions {
     std::function<bool()> interrupted;
     std::function<void(std::int64_t done, std::int64_t total)> progress;
 };
+
+// A yes/no column: 1 yes, 0 no (the hosts show it as their booleans).
+using Flag = std::uint8_t;
 
 // One entry per window, in order. For a series with gaps split, the windows of each run of
 // finite samples follow one another, runs in order; time marks are those of the whole series.
@@ -147,8 +167,9 @@ struct EstimateResult {
     std::vector<double> r2;                 // coefficient of determination of that fit
     std::vector<std::int64_t> segment;      // the row's run of finite samples, counted from indexBase
     std::vector<std::int64_t> firstSample;  // index in the whole series of the window's first sample
-    // How far to trust each row (level_uncertainty.h), from the coefficients options.boundary keeps:
-    // levelLog2Energy then holds their log2 mean squares (NaN for a level left out).
+    // How far to trust each row (level_uncertainty.h), from the coefficients options.boundary keeps
+    // of the decomposition options.fitWavelet names: unless those are the program's (Boundary::Wrap,
+    // the chosen wavelet), levelLog2Energy holds their log2 mean squares (NaN for a level left out).
     std::vector<std::int32_t> levelCount;   // rows x levelsUsed: coefficients in each level's mean square
     std::vector<double> levelBias;          // rows x levelsUsed: g_j of that count (NaN: left out)
     std::vector<double> levelVariance;      // rows x levelsUsed: sigma_j^2 of that count (NaN: left out)
@@ -160,6 +181,10 @@ struct EstimateResult {
     std::vector<double> hurstCiHigh;
     std::vector<double> fitQ;               // chi-square probability of the weighted residuals
     std::vector<std::int32_t> wlsLevels;    // levels that entered the weighted fit
+    std::vector<double> hurstWls;           // (spectralWls - 1) / 2
+    std::vector<std::int32_t> wlsFirstLevel;  // the first and last level that entered (0: none entered)
+    std::vector<std::int32_t> wlsLastLevel;
+    std::vector<Flag> wlsTrusted;           // trustedFit of the weighted fit (level_uncertainty.h)
     std::vector<double> spectralSe;         // standard error of `spectral` from the program's counts
     std::vector<std::string> notes;         // what the hosts tell the user (levels left out)
     std::vector<std::int64_t> filled;   // indices, from indexBase, of the gaps interpolated

@@ -6,6 +6,7 @@
 #include <boost/math/special_functions/digamma.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/trigamma.hpp>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -42,7 +43,7 @@ double chiSquareUpperTail(double statistic, double degrees) {
 
 WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::int32_t> counts, std::int32_t first,
                         std::int32_t last) {
-    WeightedFit fit{kNaN, kNaN, kNaN, 0};
+    WeightedFit fit{kNaN, kNaN, kNaN, 0, 0, 0};
     const auto entering = [&](std::int32_t j) { return counts[static_cast<std::size_t>(j - 1)] >= kFewestCoefficients; };
     const auto weight = [&](std::int32_t j) { return 1.0 / log2MeanSquareVariance(counts[static_cast<std::size_t>(j - 1)]); };
     const auto y = [&](std::int32_t j) {
@@ -57,6 +58,8 @@ WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::
         sx += w * j;
         sy += w * y(j);
         ++fit.levels;
+        if (fit.first == 0) fit.first = j;
+        fit.last = j;
     }
     if (fit.levels < 2) return fit;
     const double xMean = sx / s;
@@ -78,7 +81,22 @@ WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::
         chiSquare += weight(j) * e * e;
     }
     fit.fitQ = chiSquareUpperTail(chiSquare, fit.levels - 2.0);
+    fit.slopeStderr *= std::sqrt(std::max(1.0, chiSquare / (fit.levels - 2.0)));
     return fit;
+}
+
+LevelSpan autoLevels(std::span<const std::int32_t> counts) {
+    const auto levels = static_cast<std::int32_t>(counts.size());
+    const std::int32_t onset = std::max(kOnsetLevel, levels - kOnsetLevelsBelowLast);
+    std::int32_t full = levels;  // the coarsest level holding kFewestAutoCoefficients
+    while (full > 1 && counts[static_cast<std::size_t>(full - 1)] < kFewestAutoCoefficients) --full;
+    const std::int32_t last = full - onset + 1 >= kLevelsToLeaveCoarsestOut ? full : levels;
+    return {std::clamp(onset, 1, std::max(1, last - kFewestTrustedLevels + 1)), last};
+}
+
+bool trustedFit(const WeightedFit& fit) {
+    return fit.levels >= kFewestTrustedLevels && std::isfinite(fit.slope) && std::isfinite(fit.slopeStderr) &&
+           fit.fitQ >= kTrustedQ;
 }
 
 double plainSlopeStderr(std::span<const std::int32_t> counts) {

@@ -32,13 +32,45 @@ struct WeightedFit {
     double slopeStderr;  // NaN with fewer than 2 levels
     double fitQ;         // chi-square probability of the weighted residuals; NaN with fewer than 3 levels
     std::int32_t levels; // levels that entered
+    std::int32_t first;  // the first and the last level that entered; 0 when none did
+    std::int32_t last;
 };
 
 // The weighted least-squares line through y_j = log2Energy(j) - bias(count_j) against j, weights
 // 1/variance(count_j), over the levels first..last (1-based, inclusive) that hold at least
-// kFewestCoefficients coefficients.
+// kFewestCoefficients coefficients. The standard error is that of the weights, scaled by
+// sqrt(chi-square / (levels - 2)) where the weighted residuals exceed what the weights expect
+// (coefficients correlated within a level, levels that bend), never scaled down.
 WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::int32_t> counts, std::int32_t first,
                         std::int32_t last);
+
+// The levels of the weighted fit with levels "auto", from the counts of a window's levels
+// (1..counts.size()). The first: level kOnsetLevel, or kOnsetLevelsBelowLast levels below the
+// window's last level where that is finer. A sampled path or noise with memory departs from its
+// power law at the finest levels by a share that shrinks by 2^(2H+1) per level (its spectrum
+// folded at the sampling rate), while a longer window's interval narrows: level 3 keeps that
+// departure inside the interval up to windows of 2048, one level more per doubling beyond. The
+// last: the coarsest level holding at least kFewestAutoCoefficients coefficients where that
+// leaves kLevelsToLeaveCoarsestOut levels or more from the first (the few coefficients of a
+// coarser level scatter more than a mean square of independent ones, for paths with memory they
+// are not, and that level's leverage on the slope is the largest; in a shorter fit it is needed),
+// otherwise the window's last level. Where fewer than kFewestTrustedLevels levels would be left,
+// the first moves finer. (docs/estimates.md has the measurements.)
+inline constexpr std::int32_t kOnsetLevel = 3;
+inline constexpr std::int32_t kOnsetLevelsBelowLast = 5;
+inline constexpr std::int32_t kFewestAutoCoefficients = 8;
+inline constexpr std::int32_t kLevelsToLeaveCoarsestOut = 5;
+struct LevelSpan {
+    std::int32_t first;
+    std::int32_t last;
+};
+LevelSpan autoLevels(std::span<const std::int32_t> counts);
+
+// A window's weighted fit is trusted when at least kFewestTrustedLevels levels entered, its
+// interval could be formed and its fitQ is at least kTrustedQ (below, the levels bend).
+inline constexpr std::int32_t kFewestTrustedLevels = 3;
+inline constexpr double kTrustedQ = 0.05;
+bool trustedFit(const WeightedFit& fit);
 
 // Standard error of the ordinary least-squares slope over the levels 1..counts.size() (the
 // program's slope) when level j has the variance of a mean square over counts[j-1] coefficients.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "api/level_uncertainty.h"
 #include "estimator/run_parameters.h"
 
 namespace api {
@@ -44,7 +45,8 @@ const std::array kColumns{
            "the weighted, bias-corrected slope over the levels of `levels`: y_j = level_log2_energy - level_bias "
            "against j, weights 1 / level_variance (NaN with fewer than 2 levels)"},
     Column{"spectral_wls_se", &EstimateResult::spectralWlsSe, false,
-           "its standard error, for Gaussian coefficients"},
+           "its standard error for Gaussian coefficients, scaled up by sqrt(chi-square / (wls_levels - 2)) where "
+           "the weighted residuals are larger than the weights expect"},
     Column{"spectral_ci_low", &EstimateResult::spectralCiLow, false,
            "the 95% interval of spectral_wls: spectral_wls - 1.96 spectral_wls_se"},
     Column{"spectral_ci_high", &EstimateResult::spectralCiHigh, false, "spectral_wls + 1.96 spectral_wls_se"},
@@ -56,6 +58,16 @@ const std::array kColumns{
            "degrees of freedom (NaN with fewer than 3 levels); a small value says the levels do not lie on a line"},
     Column{"wls_levels", &EstimateResult::wlsLevels, false,
            "levels that entered the weighted fit: those of `levels` holding at least 2 coefficients"},
+    Column{"hurst_wls", &EstimateResult::hurstWls, false,
+           "the weighted estimate of the Hurst exponent by the program's rule, (spectral_wls - 1) / 2"},
+    Column{"wls_first_level", &EstimateResult::wlsFirstLevel, false,
+           "the first level that entered the weighted fit (with levels=\"auto\", the one chosen for the window); "
+           "0 when none entered"},
+    Column{"wls_last_level", &EstimateResult::wlsLastLevel, false,
+           "the last level that entered the weighted fit; 0 when none entered"},
+    Column{"wls_trusted", &EstimateResult::wlsTrusted, false,
+           "whether to trust the window's weighted estimate and its interval: false where fewer than 3 levels "
+           "entered, the interval could not be formed, or fit_q is below 0.05 (the levels do not lie on a line)"},
     Column{"spectral_se", &EstimateResult::spectralSe, false,
            "standard error of the program's own slope `spectral`, from the variance of each level's mean square "
            "over the program's coefficients (for Gaussian coefficients)"},
@@ -67,8 +79,9 @@ const std::array kColumns{
 
 const std::array kAttributes{
     Attribute{"level_log2_energy", "float32", "windows x levels_used",
-              "log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used, the values "
-              "the slope is fitted to (with boundary \"exclude\", those of the coefficients level_count counts)",
+              "log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used that the "
+              "weighted fit takes: those level_count counts, of the decomposition with fit_wavelet (with "
+              "boundary \"wrap\" and fit_wavelet 0, the program's, the values `spectral` is fitted to)",
               &EstimateResult::levelLog2Energy},
     Attribute{"levels_used", "int32", "one value",
               "the number of levels entering the slope, the same for every window"},
@@ -113,7 +126,7 @@ std::span<const HostColumn> hostColumns() { return kHostColumns; }
 std::span<const HostArgument> hostArguments() { return kHostArguments; }
 
 std::string_view typeName(const ColumnValues& values) {
-    static constexpr std::array<std::string_view, 4> kNames{"float32", "int32", "float64", "int64"};
+    static constexpr std::array<std::string_view, 5> kNames{"float32", "int32", "float64", "int64", "bool"};
     static_assert(std::variant_size_v<ColumnValues> == kNames.size());
     return kNames[values.index()];
 }
@@ -142,9 +155,7 @@ std::string defaultText(const OptionField& field) {
         else if constexpr (std::is_same_v<Value, double>) return valueText(value);
         else if constexpr (std::is_same_v<Value, Gaps>) return std::string(nameOf(kGapsNames, value));
         else if constexpr (std::is_same_v<Value, Boundary>) return std::string(nameOf(kBoundaryNames, value));
-        else if (value.first == 0 && value.last == 0) return "every level";
-        else return std::string("(").append(std::to_string(value.first)).append(", ")
-                                    .append(std::to_string(value.last)).append(")");
+        else return levelsText(value);
     });
 }
 
@@ -167,7 +178,8 @@ const std::vector<Argument>& arguments() {
         {"window", &O::window, kRequired,
          "samples per window, " + std::to_string(kShortestWindow) + " to " + std::to_string(kLongestWindow)},
         {"shift", &O::shift, kFromOptions, "samples the window moves per step, 1 to window"},
-        {"t0", &O::t0, kFromOptions, "time mark of the first sample; the rows use its 32-bit float value, which is finite"},
+        {"t0", &O::t0, kFromOptions, "time mark of the first sample; the rows use its 32-bit float value, which is finite. A folder "
+         "tools/prepare writes without times starts at 1 (the program's sample number): give 1 for its time marks"},
         {"dt", &O::dt, kFromOptions, "time between samples, above zero; the rows use its 32-bit float value, which is finite"},
         {"order", &O::order, kFromOptions,
          "order of the polynomial trend removed from each window, " + std::to_string(kLowestOrder) + " to " +
@@ -183,12 +195,22 @@ const std::vector<Argument>& arguments() {
          "the windows (of a frame: the series) are shared among this many threads; 0, the processors the process "
          "may run on (QX_THREADS where it is set); the rows do not change"},
         {"levels", &O::levels, kFromOptions,
-         "(j1, j2): the levels of the weighted fit, 1 <= j1 < j2 <= levels_used; the program's own slope keeps "
-         "every level"},
+         "the levels of the weighted fit: \"auto\", from level " + std::to_string(kOnsetLevel) + ", or " +
+             std::to_string(kOnsetLevelsBelowLast) +
+             " levels below the last where that is finer (the finest levels of a sampled path or of noise with "
+             "memory bend away from its power law), to the last level, or to the coarsest holding at least " +
+             std::to_string(kFewestAutoCoefficients) + " coefficients where that leaves " +
+             std::to_string(kLevelsToLeaveCoarsestOut) +
+             " levels or more; (j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the "
+             "program's own slope keeps every level"},
         {"boundary", &O::boundary, kFromOptions,
-         "\"wrap\": the level statistics and the weighted fit take the program's coefficients, every one over "
-         "the samples; \"exclude\": only those whose filter support lies within the window's samples, without "
-         "wrapping round its end"},
+         "\"exclude\": the level statistics and the weighted fit take only the coefficients whose filter "
+         "support lies within the window's samples, without wrapping round its end; \"wrap\": every one over "
+         "the samples, as the program does"},
+        {"fit_wavelet", &O::fitWavelet, kFromOptions,
+         "the wavelet the level statistics and the weighted fit decompose each window with: a code 4, 6, ..., 20 "
+         "(extremal phase, code taps) or 108, ..., 120 (least asymmetric); 0, the one the entropy choice picked "
+         "in the window (the program's decomposition); the program's own columns keep the entropy choice"},
     };
     static const std::vector<Argument> kArguments = [] {
         std::vector<Argument> all;
@@ -208,6 +230,8 @@ std::vector<std::string_view> choicesOf(const Argument& argument) {
             for (const auto& [name, v] : kGapsNames) names.push_back(name);
         else if constexpr (std::is_same_v<Value, Boundary>)
             for (const auto& [name, v] : kBoundaryNames) names.push_back(name);
+        else if constexpr (std::is_same_v<Value, LevelRange>)
+            names.push_back(kAutoLevelsName);  // beside the pairs of levels
         return 0;
     });
     return names;
@@ -218,9 +242,10 @@ std::string defaultJson(const Argument& argument) {
     return withDefault(*argument.field, [&](const auto& value) -> std::string {
         using Value = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<Value, LevelRange>) {
-            if (value.first == 0 && value.last == 0) return "null";
+            if (value.first == kAutoLevel && value.last == kLastLevel)
+                return std::string("\"").append(kAutoLevelsName).append("\"");
             return std::string("[").append(std::to_string(value.first)).append(", ")
-                                   .append(std::to_string(value.last)).append("]");
+                .append(value.last == kLastLevel ? "null" : std::to_string(value.last)).append("]");
         } else if constexpr (std::is_same_v<Value, Gaps> || std::is_same_v<Value, Boundary>)
             return std::string("\"").append(argument.defaultValue).append("\"");
         else
@@ -229,8 +254,7 @@ std::string defaultJson(const Argument& argument) {
 }
 
 std::string_view kindName(const Argument& argument) {
-    static constexpr std::array<std::string_view, 5> kKinds{"whole number", "number", "text", "text",
-                                                            "pair of whole numbers"};
+    static constexpr std::array<std::string_view, 5> kKinds{"whole number", "number", "text", "text", "levels"};
     static_assert(std::variant_size_v<OptionField> == kKinds.size());
     return argument.field ? kKinds[argument.field->index()] : "series";
 }
@@ -255,8 +279,15 @@ EstimateOptions optionsFrom(const std::vector<std::pair<std::string, ArgumentVal
                 else if constexpr (std::is_same_v<Value, Boundary>)
                     o.*field = boundaryNamed(std::get<std::string>(value));
                 else if constexpr (std::is_same_v<Value, LevelRange>) {
-                    const auto& [first, last] = std::get<std::pair<std::int64_t, std::int64_t>>(value);
-                    o.*field = LevelRange{first, last};
+                    if (const auto* text = std::get_if<std::string>(&value)) {
+                        if (*text != kAutoLevelsName)
+                            throw ArgumentError("levels = '" + *text +
+                                                "': levels is \"auto\", (j1, j2) or (j1, None)");
+                        o.*field = LevelRange{kAutoLevel, kLastLevel};
+                    } else {
+                        const auto& [first, last] = std::get<std::pair<std::int64_t, std::int64_t>>(value);
+                        o.*field = LevelRange{first, last};
+                    }
                 } else if constexpr (std::is_same_v<Value, double>)
                     o.*field = std::get<double>(value);
                 else

@@ -30,7 +30,8 @@ namespace api {
 
 // Where a column's values sit in an EstimateResult; the alternative gives the column's type.
 using ColumnValues = std::variant<std::vector<float> EstimateResult::*, std::vector<std::int32_t> EstimateResult::*,
-                                  std::vector<double> EstimateResult::*, std::vector<std::int64_t> EstimateResult::*>;
+                                  std::vector<double> EstimateResult::*, std::vector<std::int64_t> EstimateResult::*,
+                                  std::vector<Flag> EstimateResult::*>;
 
 struct Column {
     std::string_view name;
@@ -40,7 +41,8 @@ struct Column {
     bool inResultFile = false;  // one of the program's result file's columns, bit for bit
 };
 
-// "float32", "int32", "float64" or "int64": the type of the values as the estimator makes them.
+// "float32", "int32", "float64", "int64" or "bool" (a Flag): the type of the values as the estimator
+// makes them.
 std::string_view typeName(const ColumnValues& values);
 
 // One entry per window each, in the order the hosts' frames hold them.
@@ -86,15 +88,17 @@ struct HostArgument {
 };
 std::span<const HostArgument> hostArguments();
 
-// "series", "whole number", "number", "text" (a name among choices) or "pair of whole numbers".
+// "series", "whole number", "number", "text" (a name among choices) or "levels" ("auto" or a pair
+// of whole numbers, the second of which may be None: to the last level).
 std::string_view kindName(const Argument& argument);
 
 // The names a text argument takes, in the order the messages list them (its default among
 // them); none for the other kinds.
 std::vector<std::string_view> choicesOf(const Argument& argument);
 
-// The default of an argument as a JSON value: a number, a string, null (a pair left to the
-// library: every level) or [first, last]; empty for an argument without a default.
+// The default of an argument as a JSON value: a number, a string (a name among choices, or the
+// levels "auto") or [first, last] (last null: to the last level); empty for an argument without
+// a default.
 std::string defaultJson(const Argument& argument);
 
 // The argument of that name; std::invalid_argument for a name that is none (a fault of the
@@ -102,7 +106,8 @@ std::string defaultJson(const Argument& argument);
 const Argument& argumentNamed(std::string_view name);
 
 // A host's value of an argument, converted to its kind by the host: a whole number, a number, a
-// text or a pair of whole numbers (an argument left at its default need not be given).
+// text or a pair of whole numbers (an argument left at its default need not be given). Levels are
+// the text "auto" or a pair whose None the host passes as kLastLevel.
 using ArgumentValue = std::variant<std::int64_t, double, std::string, std::pair<std::int64_t, std::int64_t>>;
 
 // Options from the hosts' values, taken by the arguments' names (the series excluded). A value

@@ -27,13 +27,18 @@ void removeTrend(Estimator& e, const RunParameters& params) {
 
 }  // namespace
 
+void prepareWindow(Estimator& e, const RunParameters& params, std::span<const float> samples) {
+    const auto analysis = e.analysisBuffer.span();
+    std::fill(analysis.begin(), analysis.end(), 0.0f);
+    std::copy_n(samples.begin(), params.windowLength, analysis.begin());
+    removeTrend(e, params);
+}
+
 WindowAnalysis analyseWindow(Estimator& e, const RunParameters& params, std::span<const float> samples) {
     const std::int32_t N = params.windowLength;
     const std::int32_t n = e.paddedLength;
     const auto analysis = e.analysisBuffer.span();
-    std::fill(analysis.begin(), analysis.end(), 0.0f);
-    std::copy_n(samples.begin(), N, analysis.begin());
-    removeTrend(e, params);
+    prepareWindow(e, params, samples);
 
     WindowAnalysis w;
     FORD(analysis, N, n, e.paddedExponent, 1, e.levelCount, w.bestCode);

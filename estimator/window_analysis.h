@@ -17,6 +17,10 @@ struct WindowAnalysis {
     float spectralExponent = 0.0f;
 };
 
+// The first steps of the analysis alone: the analysis buffer holds the window's samples
+// (params.windowLength values), zero-padded, with the trend removed, ready for a transform.
+void prepareWindow(Estimator& estimator, const RunParameters& params, std::span<const float> samples);
+
 // The window's samples are samples (params.windowLength values); estimator.windowBuffer is not used.
 WindowAnalysis analyseWindow(Estimator& estimator, const RunParameters& params, std::span<const float> samples);
 // The window's samples are those in estimator.windowBuffer.

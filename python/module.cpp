@@ -32,13 +32,15 @@ namespace py = pybind11;
 
 namespace {
 
-// A vector handed to numpy without a copy: the array owns it.
+// A vector handed to numpy without a copy: the array owns it. Flags (one byte, 0 or 1) become
+// numpy's bool.
 template <class T>
-py::array_t<T> toArray(std::vector<T>&& values, std::vector<py::ssize_t> shape = {}) {
+py::array toArray(std::vector<T>&& values, std::vector<py::ssize_t> shape = {}) {
     auto* owned = new std::vector<T>(std::move(values));
     py::capsule release(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
     if (shape.empty()) shape = {static_cast<py::ssize_t>(owned->size())};
-    return py::array_t<T>(shape, owned->data(), release);
+    const py::dtype type = std::is_same_v<T, api::Flag> ? py::dtype("bool") : py::dtype::of<T>();
+    return py::array(type, shape, {}, owned->data(), release);
 }
 
 using FloatArray = py::array_t<float, py::array::c_style | py::array::forcecast>;
@@ -54,7 +56,7 @@ api::EstimateOptions optionsOf(const py::dict& options) {
         api::ArgumentValue v;
         if (py::isinstance<py::str>(value))
             v = value.cast<std::string>();
-        else if (py::isinstance<py::tuple>(value))
+        else if (py::isinstance<py::tuple>(value))  // levels: the package gives None as kLastLevel
             v = value.cast<std::pair<std::int64_t, std::int64_t>>();
         else if (py::isinstance<py::float_>(value))
             v = value.cast<double>();

@@ -81,6 +81,10 @@ class Estimate:
     hurst_ci_high: npt.NDArray[np.float64]
     fit_q: npt.NDArray[np.float64]
     wls_levels: npt.NDArray[np.int32]
+    hurst_wls: npt.NDArray[np.float64]
+    wls_first_level: npt.NDArray[np.int32]
+    wls_last_level: npt.NDArray[np.int32]
+    wls_trusted: npt.NDArray[np.bool_]
     spectral_se: npt.NDArray[np.float64]
     segment: npt.NDArray[np.int64]
     first_sample: npt.NDArray[np.int64]
@@ -106,13 +110,15 @@ class Estimate:
 @overload
 def estimate(x: pd.DataFrame, window: _Whole, shift: _Whole = 1, t0: float = 0.0, dt: float = 1.0,
              order: _Whole = 1, gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse",
-             threads: _Whole = 0, levels: Optional[tuple[_Whole, _Whole]] = None,
-             boundary: Literal["wrap", "exclude"] = "wrap", progress: Optional[bool] = None) -> pd.DataFrame: ...
+             threads: _Whole = 0, levels: Union[Literal["auto"], tuple[_Whole, Optional[_Whole]]] = "auto",
+             boundary: Literal["wrap", "exclude"] = "exclude", fit_wavelet: _Whole = 4,
+             progress: Optional[bool] = None) -> pd.DataFrame: ...
 @overload
 def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat], memoryview, pd.Series], window: _Whole,
              shift: _Whole = 1, t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
              gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse", threads: _Whole = 0,
-             levels: Optional[tuple[_Whole, _Whole]] = None, boundary: Literal["wrap", "exclude"] = "wrap",
+             levels: Union[Literal["auto"], tuple[_Whole, Optional[_Whole]]] = "auto",
+             boundary: Literal["wrap", "exclude"] = "exclude", fit_wavelet: _Whole = 4,
              progress: Optional[bool] = None) -> Estimate: ...
 # generated from the schema: estimate-signature end
 

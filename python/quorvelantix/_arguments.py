@@ -65,18 +65,25 @@ def _text(name, value):
     return renamed[0]
 
 
-def _pair(name, value):
-    """value as a tuple of two ints (each a whole number as _whole takes it); None stays None.
-    ValueError for numbers that are not whole, ArgumentTypeError for anything else."""
-    if value is None:
-        return None
+def _levels(name, value):
+    """levels as "auto" or a tuple of two ints, the second None for the last level (passed on as
+    0, the library's last level); None stays None. ValueError for numbers that are not whole or
+    below 1 and for another text, ArgumentTypeError for anything else."""
+    if value is None or (isinstance(value, str) and value == "auto"):
+        return value
+    message = f"{name} = {value!r}: {name} is \"auto\", a pair of whole numbers (j1, j2) or (j1, None)"
+    if isinstance(value, str):
+        raise ValueError(message)
     try:
-        if isinstance(value, (str, bytes)) or len(value) != 2:
+        if isinstance(value, bytes) or len(value) != 2:
             raise ArgumentTypeError(name)
-        return tuple(_whole(name, v) for v in value)
+        first, last = _whole(name, value[0]), None if value[1] is None else _whole(name, value[1])
     except (TypeError, ValueError) as e:
         kind = ArgumentTypeError if isinstance(e, TypeError) else ValueError
-        raise kind(f"{name} = {value!r}: {name} is a pair of whole numbers (j1, j2)") from None
+        raise kind(message) from None
+    if first < 1 or (last is not None and last < 1):
+        raise ValueError(f"{message}, from 1")
+    return (first, 0 if last is None else last)
 
 
-_CONVERSIONS = {"whole number": _whole, "number": _number, "text": _text, "pair of whole numbers": _pair}
+_CONVERSIONS = {"whole number": _whole, "number": _number, "text": _text, "levels": _levels}

@@ -15,7 +15,7 @@ from ._series import _dated_index, _samples, _time_text
 
 # generated from the schema: estimate-signature begin
 def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1, gaps: str = "refuse",
-             threads: int = 0, levels=None, boundary: str = "wrap", progress=None):
+             threads: int = 0, levels="auto", boundary: str = "exclude", fit_wavelet: int = 4, progress=None):
 # generated from the schema: estimate-signature end
     """Estimate the spectral and Hurst exponents in windows sliding along a series.
 
@@ -105,7 +105,16 @@ def _estimate_of(values, options, dates, series=None, stacklevel=3, settings=Non
             kept = np.setdiff1d(np.arange(len(dates)), values["dropped"])
             last = kept[np.searchsorted(kept, values["first_sample"]) + options["window"] - 1]
         values["timestamp"] = dates[last].rename("timestamp")
-    return Estimate(values, options.get("levels"), settings)
+    return Estimate(values, _fit_levels(options.get("levels"), values["levels_used"]), settings)
+
+
+def _fit_levels(levels, levels_used):
+    """The levels asked for the weighted fit as the Estimate keeps them: (j1, j2), the last level
+    for None; None for the onset chosen in each window (its levels are wls_first_level and
+    wls_last_level)."""
+    if levels is None or levels == "auto":
+        return None
+    return (levels[0], levels[1] or levels_used)
 
 
 

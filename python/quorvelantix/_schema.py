@@ -29,7 +29,7 @@ HostArgument = namedtuple("HostArgument", "name default doc")
 HOST_ARGUMENTS: tuple = tuple(HostArgument(*a) for a in _SCHEMA["host_arguments"])
 
 # The schema's kinds of argument in numpy's docstring words.
-_NUMPY_TYPES = {"whole number": "int", "number": "float", "text": "str", "pair of whole numbers": "tuple of int",
+_NUMPY_TYPES = {"whole number": "int", "number": "float", "text": "str", "levels": "str or tuple of int",
                 "series": "array_like or pandas.DataFrame"}
 
 

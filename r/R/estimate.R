@@ -63,8 +63,8 @@ qx_number <- function(value, name, call) {
 # generated from the schema: qx_estimate-formals begin
 qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
-                        gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
-                        boundary = c("wrap", "exclude"), progress = interactive(), time = NULL) {
+                        gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = "auto",
+                        boundary = c("exclude", "wrap"), fit_wavelet = 4, progress = interactive(), time = NULL) {
 # generated from the schema: qx_estimate-formals end
   call <- sys.call()
   for (name in c("t0", "dt")) qx_not_a_time(get(name), name, call)
@@ -81,7 +81,7 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
                               "whole number" = qx_whole(value, name, call),
                               "number" = qx_number(value, name, call),
                               "text" = qx_text(value, name, call),
-                              "pair of whole numbers" = qx_pair(value, name, call))
+                              "levels" = qx_levels(value, name, call))
   }
 
   times_are <- "time"  # what the messages call the times
@@ -121,9 +121,20 @@ qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::t
   for (note in r$notes) qx_levels_warning(note, call)
   attr(frame, "filled") <- r$filled
   attr(frame, "dropped") <- r$dropped
-  attr(frame, "settings") <- options[names(options) != "threads"]  # what the rows depend on
+  attr(frame, "settings") <- qx_settings(options, r$levels_used)
   class(frame) <- c("qx_estimate", "data.frame")
   frame
+}
+
+# What the rows depend on (the settings attribute): the options but the threads, the levels of the weighted fit as c(j1, j2)
+# (the last level for NA), NULL for "auto" (the levels chosen in each window are the columns
+# wls_first_level and wls_last_level).
+qx_settings <- function(options, levels_used) {
+  settings <- options[names(options) != "threads"]
+  levels <- settings$levels
+  settings["levels"] <- list(if (is.null(levels) || is.character(levels)) NULL
+                             else c(levels[1L], if (levels[2L] == 0) levels_used else levels[2L]))
+  settings
 }
 
 # The progress hook of a call, NULL where progress is FALSE: cli's bar, which shows once the call
@@ -142,13 +153,15 @@ qx_progress_hook <- function(progress, envir, call) {
   }
 }
 
-# NULL (the library's default), or two whole numbers.
-qx_pair <- function(value, name, call) {
-  if (is.null(value)) return(NULL)
-  if (!is.numeric(value) || length(value) != 2L || anyNA(value) || any(value != trunc(value)) ||
-      any(abs(value) > 2^53))
-    qx_stop("argument", sprintf("%s = %s: %s is two whole numbers c(j1, j2)", name, qx_shown(value), name), call)
-  as.double(value)
+# NULL (the library's default) or "auto", or two whole numbers from 1, the second NA for the last level (passed on as 0, the
+# library's last level).
+qx_levels <- function(value, name, call) {
+  if (is.null(value) || identical(value, "auto")) return(value)
+  if (!is.numeric(value) && !(is.logical(value) && all(is.na(value))) || length(value) != 2L || is.na(value[1L]) ||
+      any(value != trunc(value), na.rm = TRUE) || any(value < 1 | value > 2^53, na.rm = TRUE))
+    qx_stop("argument", sprintf("%s = %s: %s is \"auto\" or two whole numbers c(j1, j2) from 1 (j2 NA: to the last level)",
+                                name, qx_shown(value), name), call)
+  c(as.double(value[1L]), if (is.na(value[2L])) 0 else as.double(value[2L]))
 }
 
 # t0 and dt are numbers; a time there means a dated series, which carries its times itself.
@@ -241,7 +254,7 @@ qx_estimate_many <- function(x, options, hook, call) {
   attr(frame, "levels_used") <- levels
   attr(frame, "filled") <- setNames(lapply(results, `[[`, "filled"), labels)
   attr(frame, "dropped") <- setNames(lapply(results, `[[`, "dropped"), labels)
-  attr(frame, "settings") <- options[names(options) != "threads"]
+  attr(frame, "settings") <- qx_settings(options, levels)
   class(frame) <- c("qx_estimate_many", "qx_estimate", "data.frame")
   frame
 }

@@ -10,8 +10,9 @@ quorvelantix program does for a series file with the same values and the same an
 % generated from the schema: usage begin
 qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
             dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
-            gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = NULL,
-            boundary = c("wrap", "exclude"), progress = interactive(), time = NULL)
+            gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = "auto",
+            boundary = c("exclude", "wrap"), fit_wavelet = 4, progress = interactive(),
+            time = NULL)
 % generated from the schema: usage end
 }
 \arguments{
@@ -28,7 +29,8 @@ qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] el
   \item{window}{samples per window, 64 to 1073741824.}
   \item{shift}{samples the window moves per step, 1 to window.}
   \item{t0}{time mark of the first sample; the rows use its 32-bit float value, which is finite.
-    For a \code{ts}, its start.}
+    A folder tools/prepare writes without times starts at 1 (the program's sample number): give
+    1 for its time marks. For a \code{ts}, its start.}
   \item{dt}{time between samples, above zero; the rows use its 32-bit float value, which is
     finite. For a \code{ts}, its \code{deltat}.}
   \item{order}{order of the polynomial trend removed from each window, 1 to 10.}
@@ -43,12 +45,19 @@ qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] el
     the old name with class \code{qx_deprecated_warning}.}
   \item{threads}{the windows (of a frame: the series) are shared among this many threads; 0, the
     processors the process may run on (QX_THREADS where it is set); the rows do not change.}
-  \item{levels}{(j1, j2): the levels of the weighted fit, 1 <= j1 < j2 <= levels_used; the
-    program's own slope keeps every level.}
-  \item{boundary}{"wrap": the level statistics and the weighted fit take the program's
-    coefficients, every one over the samples; "exclude": only those whose filter support lies
-    within the window's samples, without wrapping round its end. A level left out of the
+  \item{levels}{the levels of the weighted fit: "auto", from level 3, or 5 levels below the last
+    where that is finer (the finest levels of a sampled path or of noise with memory bend away
+    from its power law), to the last level, or to the coarsest holding at least 8 coefficients
+    where that leaves 5 levels or more; (j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from
+    j1 to the last level; the program's own slope keeps every level.}
+  \item{boundary}{"exclude": the level statistics and the weighted fit take only the
+    coefficients whose filter support lies within the window's samples, without wrapping round
+    its end; "wrap": every one over the samples, as the program does. A level left out of the
     weighted fit is said in a warning of class \code{qx_levels_warning}.}
+  \item{fit_wavelet}{the wavelet the level statistics and the weighted fit decompose each window
+    with: a code 4, 6, ..., 20 (extremal phase, code taps) or 108, ..., 120 (least asymmetric);
+    0, the one the entropy choice picked in the window (the program's decomposition); the
+    program's own columns keep the entropy choice.}
   \item{progress}{a progress bar on standard error for a call that looks like taking more than
     about 2 s: on by default where a person is watching (Python: standard error is a terminal,
     or a notebook; R: an interactive session), off elsewhere unless asked for; never part of the
@@ -100,7 +109,9 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
   \item{spectral_wls}{(double) the weighted, bias-corrected slope over the levels of
     \code{levels}: y_j = level_log2_energy - level_bias against j, weights 1 / level_variance
     (NaN with fewer than 2 levels).}
-  \item{spectral_wls_se}{(double) its standard error, for Gaussian coefficients.}
+  \item{spectral_wls_se}{(double) its standard error for Gaussian coefficients, scaled up by
+    sqrt(chi-square / (wls_levels - 2)) where the weighted residuals are larger than the weights
+    expect.}
   \item{spectral_ci_low}{(double) the 95\% interval of spectral_wls: spectral_wls - 1.96
     spectral_wls_se.}
   \item{spectral_ci_high}{(double) spectral_wls + 1.96 spectral_wls_se.}
@@ -112,6 +123,15 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
     says the levels do not lie on a line.}
   \item{wls_levels}{(integer) levels that entered the weighted fit: those of \code{levels}
     holding at least 2 coefficients.}
+  \item{hurst_wls}{(double) the weighted estimate of the Hurst exponent by the program's rule,
+    (spectral_wls - 1) / 2.}
+  \item{wls_first_level}{(integer) the first level that entered the weighted fit (with
+    levels="auto", the one chosen for the window); 0 when none entered.}
+  \item{wls_last_level}{(integer) the last level that entered the weighted fit; 0 when none
+    entered.}
+  \item{wls_trusted}{(logical) whether to trust the window's weighted estimate and its interval:
+    false where fewer than 3 levels entered, the interval could not be formed, or fit_q is below
+    0.05 (the levels do not lie on a line).}
   \item{spectral_se}{(double) standard error of the program's own slope \code{spectral}, from
     the variance of each level's mean square over the program's coefficients (for Gaussian
     coefficients).}
@@ -124,9 +144,10 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
     the Date or POSIXct of a zoo or xts series, or of the time argument); only for a dated
     series.}
   \item{level_log2_energy}{(attribute; double, float32 values matrix, windows x levels_used)
-    log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used, the
-    values the slope is fitted to (with boundary "exclude", those of the coefficients
-    level_count counts).}
+    log2 of the mean squared detail coefficients of levels 1 (the finest) to levels_used that
+    the weighted fit takes: those level_count counts, of the decomposition with fit_wavelet
+    (with boundary "wrap" and fit_wavelet 0, the program's, the values \code{spectral} is fitted
+    to).}
   \item{levels_used}{(attribute; one integer value) the number of levels entering the slope, the
     same for every window.}
   \item{level_count}{(attribute; integer matrix, windows x levels_used) coefficients in each

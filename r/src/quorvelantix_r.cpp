@@ -84,11 +84,13 @@ Rcpp::NumericVector doubles(const std::vector<T>& values) {
     return Rcpp::NumericVector(values.begin(), values.end());
 }
 
-// A column as R holds it: 32-bit integers as integer, every other type as double.
+// A column as R holds it: 32-bit integers as integer, flags as logical, every other type as double.
 template <class T>
 SEXP rColumn(const std::vector<T>& values) {
     if constexpr (std::is_same_v<T, std::int32_t>)
         return Rcpp::IntegerVector(values.begin(), values.end());
+    else if constexpr (std::is_same_v<T, api::Flag>)
+        return Rcpp::LogicalVector(values.begin(), values.end());
     else
         return doubles(values);
 }
@@ -131,9 +133,13 @@ api::EstimateOptions optionsOf(const Rcpp::List& options) {
         const std::string_view kind = api::kindName(api::argumentNamed(name));
         if (kind == "text") {
             given.emplace_back(name, Rcpp::as<std::string>(options[k]));
-        } else if (kind == "pair of whole numbers") {
-            const Rcpp::NumericVector pair(options[k]);
-            given.emplace_back(name, std::pair{static_cast<std::int64_t>(pair[0]), static_cast<std::int64_t>(pair[1])});
+        } else if (kind == "levels") {  // "auto", or a pair whose NA the package passes as 0 (kLastLevel)
+            if (Rf_isString(options[k])) {
+                given.emplace_back(name, Rcpp::as<std::string>(options[k]));
+            } else {
+                const Rcpp::NumericVector pair(options[k]);
+                given.emplace_back(name, std::pair{static_cast<std::int64_t>(pair[0]), static_cast<std::int64_t>(pair[1])});
+            }
         } else if (kind == "whole number") {
             given.emplace_back(name, static_cast<std::int64_t>(Rcpp::as<double>(options[k])));
         } else {

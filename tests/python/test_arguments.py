@@ -40,16 +40,19 @@ REFUSED = [
     ({"threads": -1}, "threads = -1: the number of threads is at least 1 (0: the processors available)"),
     ({"gaps": "skip"}, "gaps = 'skip': gaps is \"refuse\", \"split\", \"interpolate\" or \"drop\""),
     ({"gaps": 1}, "gaps = 1: gaps is a str (type)"),
-    ({"levels": (0, 3)}, "levels = (0, 3): the levels of the weighted fit are two whole numbers j1 < j2 from 1 to 3 "
-                         "(the levels of a window of 64)"),
-    ({"levels": (2, 2)}, "levels = (2, 2): the levels of the weighted fit are two whole numbers j1 < j2 from 1 to 3 "
-                         "(the levels of a window of 64)"),
-    ({"levels": [1, 4]}, "levels = (1, 4): the levels of the weighted fit are two whole numbers j1 < j2 from 1 to 3 "
-                         "(the levels of a window of 64)"),
-    ({"levels": (1, 2.5)}, "levels = (1, 2.5): levels is a pair of whole numbers (j1, j2)"),
-    ({"levels": (1, 2, 3)}, "levels = (1, 2, 3): levels is a pair of whole numbers (j1, j2) (type)"),
-    ({"levels": 3}, "levels = 3: levels is a pair of whole numbers (j1, j2) (type)"),
-    ({"levels": "13"}, "levels = '13': levels is a pair of whole numbers (j1, j2) (type)"),
+    ({"levels": (0, 3)}, "levels = (0, 3): levels is \"auto\", a pair of whole numbers (j1, j2) or (j1, None), from 1"),
+    ({"levels": (2, -1)}, "levels = (2, -1): levels is \"auto\", a pair of whole numbers (j1, j2) or (j1, None), from 1"),
+    ({"levels": (2, 2)}, "levels = (2, 2): the levels of the weighted fit are \"auto\", (j1, j2) or (j1, None) (to the last level), whole numbers j1 < j2 from 1 to 3 (the levels of a window of 64)"),
+    ({"levels": [1, 4]}, "levels = (1, 4): the levels of the weighted fit are \"auto\", (j1, j2) or (j1, None) (to the last level), whole numbers j1 < j2 from 1 to 3 (the levels of a window of 64)"),
+    ({"levels": (3, None)}, "levels = (3, None): the levels of the weighted fit are \"auto\", (j1, j2) or (j1, None) (to the last level), whole numbers j1 < j2 from 1 to 3 (the levels of a window of 64)"),
+    ({"levels": (1, 2.5)}, "levels = (1, 2.5): levels is \"auto\", a pair of whole numbers (j1, j2) or (j1, None)"),
+    ({"levels": (1, 2, 3)}, "levels = (1, 2, 3): levels is \"auto\", a pair of whole numbers (j1, j2) or (j1, None) (type)"),
+    ({"levels": 3}, "levels = 3: levels is \"auto\", a pair of whole numbers (j1, j2) or (j1, None) (type)"),
+    ({"levels": "13"}, "levels = '13': levels is \"auto\", a pair of whole numbers (j1, j2) or (j1, None)"),
+    ({"fit_wavelet": 5}, "fit_wavelet = 5: the wavelet of the weighted fit is 0 (the one the entropy choice picked in "
+                           "each window) or a code 4, 6, ..., 20 or 108, 110, ..., 120"),
+    ({"fit_wavelet": 2}, "fit_wavelet = 2: the wavelet of the weighted fit is 0 (the one the entropy choice picked in "
+                           "each window) or a code 4, 6, ..., 20 or 108, 110, ..., 120"),
     ({"boundary": "cut"}, "boundary = 'cut': boundary is \"wrap\" or \"exclude\""),
 ]
 

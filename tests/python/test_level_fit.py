@@ -1,5 +1,5 @@
-"""What lies behind each row: the slope over level_log2_energy, computed as the program does,
-gives spectral back bit for bit; slope_stderr and r2 are those of numpy's least-squares line."""
+"""What lies behind each row: the slope over level_log2_energy (with boundary="wrap" and
+fit_wavelet=0, the program's energies), computed as the program does, gives spectral back bit for bit; slope_stderr and r2 are those of numpy's least-squares line."""
 
 import numpy as np
 import pytest
@@ -46,7 +46,7 @@ CASES = [  # series, window, shift, order
 
 @pytest.mark.parametrize("name,x,window,shift,order", CASES, ids=[c[0] for c in CASES])
 def test_fit_over_levels(name, x, window, shift, order):
-    r = qx.estimate(x, window, shift, order=order)
+    r = qx.estimate(x, window, shift, order=order, boundary="wrap", fit_wavelet=0)  # the program's energies
     y = r.level_log2_energy
     assert y.dtype == np.float32 and y.shape == (len(r), r.levels_used)
     assert np.array_equal(program_slope(y).view(np.uint32), r.spectral.view(np.uint32))

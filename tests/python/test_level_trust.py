@@ -21,29 +21,48 @@ def white_noise(seed, n):
     return np.random.default_rng(seed).standard_normal(n).astype(np.float32)
 
 
-CASES = [  # name, series, window, shift, order, levels, boundary
-    ("random walk", random_walk(31, 3000), 1024, 256, 1, None, "wrap"),
-    ("white noise, odd window", white_noise(32, 2000), 1000, 111, 2, None, "wrap"),
-    ("levels 2-5", random_walk(33, 2000), 512, 128, 1, (2, 5), "wrap"),
-    ("two levels", random_walk(34, 1000), 256, 64, 1, (3, 4), "wrap"),
-    ("exclude", random_walk(35, 3000), 1024, 256, 1, None, "exclude"),
-    ("exclude, short window", white_noise(36, 600), 100, 50, 1, (1, 3), "exclude"),
+CASES = [  # name, series, window, shift, order, levels, boundary, fit_wavelet
+    ("random walk", random_walk(31, 3000), 1024, 256, 1, (1, None), "wrap", 0),
+    ("white noise, odd window", white_noise(32, 2000), 1000, 111, 2, (1, None), "wrap", 0),
+    ("levels 2-5", random_walk(33, 2000), 512, 128, 1, (2, 5), "wrap", 0),
+    ("two levels", random_walk(34, 1000), 256, 64, 1, (3, 4), "wrap", 0),
+    ("exclude", random_walk(35, 3000), 1024, 256, 1, (1, None), "exclude", 0),
+    ("exclude, short window", white_noise(36, 600), 100, 50, 1, (1, 3), "exclude", 0),
+    ("the defaults", random_walk(37, 3000), 1024, 256, 1, "auto", "exclude", 4),
+    ("the defaults, window 4096", random_walk(38, 9000), 4096, 1000, 1, "auto", "exclude", 4),
+    ("the defaults, window 64", white_noise(39, 300), 64, 20, 1, "auto", "exclude", 4),
+    ("least asymmetric, wrap", random_walk(40, 3000), 512, 300, 3, (2, None), "wrap", 112),
 ]
+
+
+def auto_levels(counts):
+    """The levels of levels="auto" for a window's level counts: from level 3, or 5 below the last
+    level where that is finer, to the coarsest level holding at least 8 coefficients where that
+    leaves 5 levels or more, else to the last; at least 3 levels where the window has them."""
+    m = len(counts)
+    onset = max(3, m - 5)
+    full = max([j for j in range(1, m + 1) if counts[j - 1] >= 8], default=1)
+    last = full if full - onset + 1 >= 5 else m
+    return min(onset, max(1, last - 2)), last
 
 
 def expected_fit(y, sigma2, levels):
     """slope, its standard error and the chi-square probability of the weighted least-squares
-    line of y against levels (weights 1/sigma2), by numpy's polyfit and scipy's chi2."""
+    line of y against levels (weights 1/sigma2), by numpy's polyfit and scipy's chi2; the standard
+    error scaled by sqrt(chi-square / (levels - 2)) where that exceeds 1."""
     (slope, intercept), cov = np.polyfit(levels, y, 1, w=1.0 / np.sqrt(sigma2), cov="unscaled")
     residual = y - (slope * levels + intercept)
-    q = stats.chi2.sf(np.sum(residual ** 2 / sigma2), len(levels) - 2) if len(levels) >= 3 else math.nan
-    return slope, math.sqrt(cov[0, 0]), q
+    chi_square = np.sum(residual ** 2 / sigma2)
+    if len(levels) < 3:
+        return slope, math.sqrt(cov[0, 0]), math.nan
+    scale = max(1.0, chi_square / (len(levels) - 2))
+    return slope, math.sqrt(cov[0, 0] * scale), stats.chi2.sf(chi_square, len(levels) - 2)
 
 
 @pytest.mark.filterwarnings("ignore::UserWarning")
-@pytest.mark.parametrize("name,x,window,shift,order,levels,boundary", CASES, ids=[c[0] for c in CASES])
-def test_against_an_independent_evaluation(name, x, window, shift, order, levels, boundary):
-    r = qx.estimate(x, window, shift, order=order, levels=levels, boundary=boundary)
+@pytest.mark.parametrize("name,x,window,shift,order,levels,boundary,fit_wavelet", CASES, ids=[c[0] for c in CASES])
+def test_against_an_independent_evaluation(name, x, window, shift, order, levels, boundary, fit_wavelet):
+    r = qx.estimate(x, window, shift, order=order, levels=levels, boundary=boundary, fit_wavelet=fit_wavelet)
     m = r.levels_used
     j = np.arange(1, m + 1, dtype=np.float64)
     n = r.level_count.astype(np.float64)
@@ -58,18 +77,23 @@ def test_against_an_independent_evaluation(name, x, window, shift, order, levels
     np.testing.assert_allclose(r.level_bias, bias, rtol=1e-12, atol=1e-13)  # a difference of two logs
     np.testing.assert_allclose(r.level_variance, variance, rtol=1e-13)
 
-    first, last = levels or (1, m)
+    if boundary == "exclude" and fit_wavelet:  # the fit wavelet's taps decide which coefficients are clear
+        assert np.all(r.level_count == r.level_count[0])
     for k in range(len(r)):
+        first, last = auto_levels(r.level_count[k]) if levels == "auto" else (levels[0], levels[1] or m)
         fitted = entering[k] & (j >= first) & (j <= last)
         assert r.wls_levels[k] == fitted.sum()
+        assert (r.wls_first_level[k], r.wls_last_level[k]) == ((j[fitted][0], j[fitted][-1]) if fitted.any() else (0, 0))
         if fitted.sum() < 2:
-            assert np.isnan([r.spectral_wls[k], r.spectral_wls_se[k], r.fit_q[k]]).all()
+            assert np.isnan([r.spectral_wls[k], r.spectral_wls_se[k], r.fit_q[k], r.hurst_wls[k]]).all()
+            assert not r.wls_trusted[k]
             continue
         y = r.level_log2_energy[k].astype(np.float64) - bias[k]
         slope, se, q = expected_fit(y[fitted], variance[k][fitted], j[fitted])
         assert r.spectral_wls[k] == pytest.approx(slope, rel=1e-10, abs=1e-12)
         assert r.spectral_wls_se[k] == pytest.approx(se, rel=1e-10)
         assert r.fit_q[k] == pytest.approx(q, rel=1e-8, abs=1e-14, nan_ok=True)
+        assert r.wls_trusted[k] == (fitted.sum() >= 3 and q >= 0.05)
         # the program's own slope: the same linear combination of the levels, its variance from
         # the counts over the samples
         c = np.linalg.pinv(np.column_stack([np.ones(m), j]))[1]
@@ -81,16 +105,18 @@ def test_against_an_independent_evaluation(name, x, window, shift, order, levels
     np.testing.assert_array_equal(r.spectral_ci_high, r.spectral_wls + z * r.spectral_wls_se)
     np.testing.assert_array_equal(r.hurst_ci_low, (r.spectral_ci_low - 1) / 2)
     np.testing.assert_array_equal(r.hurst_ci_high, (r.spectral_ci_high - 1) / 2)
+    np.testing.assert_array_equal(r.hurst_wls, (r.spectral_wls - 1) / 2)
+    assert r.wls_trusted.dtype == np.bool_
 
 
 def test_dropping_levels_widens_the_interval():
-    x = random_walk(41, 4096)
-    widths = []
-    for levels in [(1, 7), (2, 7), (3, 7), (3, 6), (3, 5)]:
-        r = qx.estimate(x, 1024, 1024, levels=levels)
-        widths.append(r.spectral_ci_high - r.spectral_ci_low)
-    for wider, narrower in zip(widths[1:], widths):
-        assert np.all(wider > narrower)
+    """Fewer levels, a wider interval: the median standard error over 64 windows, for the program's
+    coefficients and for the defaults' (a window's own can be scaled up where its levels scatter)."""
+    x = random_walk(41, 1024 * 64)
+    for choice in ({"boundary": "wrap", "fit_wavelet": 0}, {}):
+        medians = [np.median(qx.estimate(x, 1024, 1024, levels=levels, **choice).spectral_wls_se)
+                   for levels in [(1, 7), (2, 7), (3, 7), (3, 6), (3, 5)]]
+        assert medians == sorted(medians), choice
 
 
 def test_interval_covers_white_noise_about_95_times_in_100():
@@ -100,7 +126,7 @@ def test_interval_covers_white_noise_about_95_times_in_100():
     r = qx.estimate(white_noise(2023, 1024 * 1000), 1024, 1024, threads=2)
     assert len(r) == 1000
     covered = np.mean((r.spectral_ci_low <= 0) & (0 <= r.spectral_ci_high))
-    assert 0.92 <= covered <= 0.97
+    assert 0.92 <= covered <= 0.98
     assert abs(np.mean(r.spectral_wls)) < 3 * np.std(r.spectral_wls) / math.sqrt(len(r))
     assert np.std(r.spectral_wls) == pytest.approx(np.mean(r.spectral_wls_se), rel=0.15)
 
@@ -108,10 +134,11 @@ def test_interval_covers_white_noise_about_95_times_in_100():
 def test_program_rows_do_not_depend_on_the_new_arguments():
     x = random_walk(42, 3000)
     plain = qx.estimate(x, 512, 100)
-    for levels, boundary in [((2, 6), "wrap"), (None, "exclude"), ((1, 3), "exclude")]:
+    for levels, boundary, fit_wavelet in [((2, 6), "wrap", 0), ((1, None), "exclude", 0), ((1, 3), "exclude", 20),
+                                          ("auto", "wrap", 108)]:
         with np.testing.suppress_warnings() as quiet:
             quiet.filter(UserWarning)
-            other = qx.estimate(x, 512, 100, levels=levels, boundary=boundary)
+            other = qx.estimate(x, 512, 100, levels=levels, boundary=boundary, fit_wavelet=fit_wavelet)
         assert other.rows_text() == plain.rows_text()
         for name in ("slope_stderr", "r2", "spectral_se"):
             assert np.array_equal(getattr(other, name), getattr(plain, name)), name
@@ -125,10 +152,10 @@ def test_exclude_keeps_fewer_coefficients_and_says_which_levels_it_leaves_out():
     """Windows of 64 samples: level 3 keeps 6, 4 or 2 of its 8 coefficients with 4, 6 or 8 taps
     and none with 10 or more; level 1 keeps 31 of 32 with 4 taps (the last wraps)."""
     x = random_walk(43, 3000)
-    wrap = qx.estimate(x, 64, 32)
+    wrap = qx.estimate(x, 64, 32, levels=(1, None), boundary="wrap", fit_wavelet=0)
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        exclude = qx.estimate(x, 64, 32, boundary="exclude")
+        exclude = qx.estimate(x, 64, 32, levels=(1, None), fit_wavelet=0)
     assert np.array_equal(exclude.wavelet_used, wrap.wavelet_used)
     length = np.array([taps(c) for c in exclude.wavelet_used])
     level3 = {4: 6, 6: 4, 8: 2}

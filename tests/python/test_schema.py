@@ -95,10 +95,8 @@ def test_stubs_agree_with_the_module():
         default = parameters[a.name].default
         if not a.default:
             assert default is inspect.Parameter.empty and a.name not in stub_defaults, a.name
-        elif a.kind == "pair of whole numbers":  # the library's default: None
-            assert default is None and stub_defaults[a.name] is None, a.name
         else:
-            expected = a.default if a.kind == "text" else float(a.default)
+            expected = a.default if a.kind in ("text", "levels") else float(a.default)
             assert default == expected == stub_defaults[a.name], a.name
         kind = qx._schema._NUMPY_TYPES[a.kind]  # the schema's kind in numpy's docstring words
         assert re.search(rf"^    {a.name} : {re.escape(kind)}", qx.estimate.__doc__, re.M), a.name

@@ -17,7 +17,9 @@ rd_items <- function(page, section) {
 test_that("qx_estimate gives the schema's columns, types and attributes", {
   e <- qx_estimate(samples[1:2000], 256, 64, gaps = "split")
   expect_identical(names(e), schema$columns$name)
-  expect_identical(unname(vapply(e, typeof, "")), ifelse(schema$columns$type == "int32", "integer", "double"))
+  r_types <- c(int32 = "integer", bool = "logical")  # every other type as double
+  expected <- ifelse(schema$columns$type %in% names(r_types), r_types[schema$columns$type], "double")
+  expect_identical(unname(vapply(e, typeof, "")), unname(expected))
   expect_true(all(schema$attributes$name %in% names(attributes(e))))
   # indices count from 1 here
   expect_identical(e$segment[1L], 1)
@@ -43,8 +45,7 @@ test_that("the arguments of qx_estimate are the schema's, with its defaults", {
       next
     }
     default <- eval(f[[k]], list(x = samples))  # a plain vector: no time base of its own
-    if (schema$arguments$kind[k] == "text") expect_identical(default[1L], expected, label = names(f)[k])
-    else if (schema$arguments$kind[k] == "pair of whole numbers") expect_null(default, label = names(f)[k])
+    if (schema$arguments$kind[k] %in% c("text", "levels")) expect_identical(default[1L], expected, label = names(f)[k])
     else expect_identical(default, as.numeric(expected), label = names(f)[k])
   }
 })

@@ -17,7 +17,8 @@ test_that("a ts object gives t0 and dt from start and deltat, and explicit value
 })
 
 test_that("the levels' log2 energies are those the spectral exponent is the slope of", {
-  e <- qx_estimate(samples, 256, 16, -6000, 1)
+  # the program's coefficients: every one over the samples, of the wavelet the entropy choice picked
+  e <- qx_estimate(samples, 256, 16, -6000, 1, boundary = "wrap", fit_wavelet = 0)
   energy <- attr(e, "level_log2_energy")
   levels <- attr(e, "levels_used")
   expect_identical(dim(energy), c(nrow(e), levels))
