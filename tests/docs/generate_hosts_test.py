@@ -28,7 +28,7 @@ _loader.exec_module(generate_hosts)
 SCHEMA = json.loads(subprocess.run([PROGRAM], check=True, capture_output=True, text=True).stdout)
 
 # A column of a type no column had before, and an argument, as another change would add them.
-NEW_COLUMN = {"name": "wls_trusted", "type": "bool", "index": False, "in_result_file": False,
+NEW_COLUMN = {"name": "wls_accepted", "type": "bool", "index": False, "in_result_file": False,
               "doc": "whether the weighted fit is trusted"}
 NEW_ARGUMENT = {"name": "tolerance", "kind": "number", "required": False, "default": 0.5, "default_text": "0.5",
                 "choices": [], "old_names": [], "doc": "how far the levels may stray"}
@@ -63,14 +63,14 @@ class GeneratedTree(unittest.TestCase):
         changed, _ = self.generate(widened(SCHEMA))
         self.assertEqual(changed, len(generate_hosts.REGIONS))
         expected = {
-            "python/quorvelantix/__init__.pyi": ["    wls_trusted: npt.NDArray[np.bool_]\n", "tolerance: float = 0.5"],
+            "python/quorvelantix/__init__.pyi": ["    wls_accepted: npt.NDArray[np.bool_]\n", "tolerance: float = 0.5"],
             "python/quorvelantix/_estimation.py": ["tolerance: float = 0.5"],
             "r/R/estimate.R": ["tolerance = 0.5"],
-            "r/man/qx_estimate.Rd": ["\\item{wls_trusted}{(logical) whether the weighted fit is trusted.}",
+            "r/man/qx_estimate.Rd": ["\\item{wls_accepted}{(logical) whether the weighted fit is trusted.}",
                                      "\\item{tolerance}{how far the levels may stray.}", "tolerance = 0.5"],
-            "docs/python.md": ["| `wls_trusted` | bool |  | whether the weighted fit is trusted |",
+            "docs/python.md": ["| `wls_accepted` | bool |  | whether the weighted fit is trusted |",
                                "| `tolerance` | float | `0.5` | how far the levels may stray |", "tolerance=0.5"],
-            "docs/r.md": ["| `wls_trusted` | logical |  | whether the weighted fit is trusted |",
+            "docs/r.md": ["| `wls_accepted` | logical |  | whether the weighted fit is trusted |",
                           "| `tolerance` | one number | `0.5` | how far the levels may stray |", "tolerance = 0.5"],
         }
         for path, texts in expected.items():

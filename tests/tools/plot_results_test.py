@@ -240,8 +240,9 @@ class Images(unittest.TestCase):
                     weighted = next(l for l in ax.get_lines() if l.get_gid() == f"{exponent}-weighted-1")
                     numpy.testing.assert_allclose(weighted.get_ydata(), r.weighted(exponent)[0])
                 labels = ax_beta.get_legend_handles_labels()[1]
+                untrusted = ["window the weighted fit does not trust"] if not r.wls_trusted.all() else []
                 self.assertEqual(labels, ["the program's estimate (result file)", "95% interval of the weighted estimate",
-                                          "weighted estimate"])
+                                          "weighted estimate"] + untrusted)
                 ax_beta.figure.canvas.draw()
                 self.assertGreaterEqual(ax_beta.get_legend().get_window_extent().y0, ax_beta.get_window_extent().y1)
         status, out, err = plot("--format", "svg", "-o", self.out, "--levels", "9,2", self.treering)
