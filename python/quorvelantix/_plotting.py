@@ -279,7 +279,7 @@ def plot_logscale(e, k, ax=None):
     if shown.sum() >= 2 and np.isfinite(e.spectral[k]):
         centre, mean = levels[shown].mean(), energy[shown].mean()
         ax.plot(levels[[0, -1]], mean + float(e.spectral[k]) * (levels[[0, -1]] - centre), ":",
-                color="k", label=f"the program's line: slope {float(e.spectral[k]):.3f}")
+                color="k", label=f"the program's slope (its own wavelet and coefficients): {float(e.spectral[k]):.3f}")
     when = (f"last sample {_date_text(e.timestamp[k])}" if e.timestamp is not None
             else f"last sample at time mark {float(e.time_exact[k]):g}")
     run = run_text(settings)

@@ -235,7 +235,7 @@ qx_plot_logscale <- function(x, k, main = NULL, name = qx_deparsed(substitute(x)
          col = c("steelblue", "black", "black"),
          legend = c(sprintf("weighted fit, levels %d-%d: slope %.3f", as.integer(fit[1L]), as.integer(fit[2L]),
                             x$spectral_wls[k]),
-                    sprintf("the program's line: slope %.3f", x$spectral[k]),
+                    sprintf("the program's slope (its own wavelet and coefficients): %.3f", x$spectral[k]),
                     "log2 energy - bias, with its 95% bar"))
   invisible(x)
 }
