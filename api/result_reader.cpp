@@ -8,18 +8,19 @@
 #include <limits>
 
 #include "api/result_rows.h"
+#include "textio/formats.h"
 
 namespace api {
 
 namespace {
 
-struct Field {
-    std::string_view name;
-    std::size_t first;  // from 0
-    std::size_t last;   // one past the end
-};
-constexpr std::array kFields{Field{"time mark", 0, 15}, Field{"spectral exponent", 15, 30},
-                             Field{"Hurst exponent", 30, 45}, Field{"vanishing moments", 45, 55}};
+using textio::kMomentsWidth, textio::kResultFloatWidth;
+constexpr std::size_t kFloat = kResultFloatWidth;
+constexpr std::array kFields{ResultField{"time", "time mark", 0, kFloat},
+                             ResultField{"spectral", "spectral exponent", kFloat, 2 * kFloat},
+                             ResultField{"hurst", "Hurst exponent", 2 * kFloat, 3 * kFloat},
+                             ResultField{"moments", "vanishing moments", 3 * kFloat, 3 * kFloat + kMomentsWidth}};
+static_assert(kFields.back().last == textio::kResultRowLength);
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -116,13 +117,19 @@ std::string readRow(std::string_view line, ResultRows& r) {
     }
     const std::size_t length = resultRowLength();
     if (line.size() != length)
-        return "expected a row of " + std::to_string(length) +
-               " characters (time mark, spectral exponent and Hurst exponent in fields of 15 characters, "
-               "vanishing moments in a field of 10), found " +
-               std::to_string(line.size()) + " characters: " + shown(line);
+        return std::string("expected a row of ")
+            .append(std::to_string(length))
+            .append(" characters (time mark, spectral exponent and Hurst exponent in fields of ")
+            .append(std::to_string(kResultFloatWidth))
+            .append(" characters, vanishing moments in a field of ")
+            .append(std::to_string(kMomentsWidth))
+            .append("), found ")
+            .append(std::to_string(line.size()))
+            .append(" characters: ")
+            .append(shown(line));
     std::array<double, 3> values{};
     for (std::size_t f = 0; f < kFields.size(); ++f) {
-        const Field& field = kFields[f];
+        const ResultField& field = kFields[f];
         const std::string_view piece = line.substr(field.first, field.last - field.first);
         const std::string where = "columns " + std::to_string(field.first + 1) + "-" + std::to_string(field.last) +
                                   " (" + std::string(field.name) + "): ";
@@ -166,5 +173,7 @@ ResultRows parseResultRows(std::string_view bytes, const std::string& path) {
     }
     return r;
 }
+
+std::span<const ResultField> resultFields() { return kFields; }
 
 }  // namespace api

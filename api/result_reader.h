@@ -4,12 +4,13 @@
 // (a number, NaN, Infinity or -Infinity), then the vanishing moments, an integer within 32 bits
 // right-aligned in 10. Rows end with CR LF; LF alone and a last row without a line end are read
 // too. The first line that is not a row throws ResultRowError; its text names the file, the
-// line and the field, what was expected there and what was found, and is the same in both hosts.
-// (tools/ read the same grammar with quorvelantix/layout.py, standard library only; the table of
-// cases under tests/host_cases keeps the two alike.)
+// line and the field, what was expected there and what was found, and is the same in both hosts
+// and in the tools, which read through the Python module.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,15 @@ struct ResultRows {
     std::vector<double> hurst;
     std::vector<std::int32_t> moments;
 };
+
+// A field of a row: its column in the hosts' frames, its name in messages, its characters.
+struct ResultField {
+    std::string_view column;
+    std::string_view name;
+    std::size_t first;  // from 0
+    std::size_t last;   // one past the end
+};
+std::span<const ResultField> resultFields();
 
 // bytes: the whole file; path: the file's name as messages show it.
 ResultRows parseResultRows(std::string_view bytes, const std::string& path);

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "api/result_reader.h"
 #include "api/schema.h"
+#include "textio/formats.h"
+#include "textio/result_path.h"
 
 namespace api {
 
@@ -76,8 +79,17 @@ std::string schemaJson() {
     const std::string hostArgumentsJson = array(hostArguments(), [](const HostArgument& a) {
         return object({{"name", quoted(a.name)}, {"default", quoted(a.defaultValue)}, {"doc", quoted(a.doc)}});
     });
+    const std::string fieldsJson = array(resultFields(), [](const ResultField& f) {
+        return object({{"column", quoted(f.column)}, {"name", quoted(f.name)}, {"first", std::to_string(f.first)},
+                       {"last", std::to_string(f.last)}});
+    });
+    const std::string resultFileJson =
+        object({{"folder", quoted(kResultFolder)}, {"prefix", quoted(kResultPrefix)},
+                {"suffix", quoted(kResultExtension)}, {"list_entry_width", std::to_string(textio::kListEntryWidth)},
+                {"end_mark", std::to_string(static_cast<int>(textio::kEndMark))}, {"fields", fieldsJson}});
     return object({{"columns", columnsJson}, {"attributes", attributesJson}, {"host_columns", hostColumnsJson},
-                   {"arguments", argumentsJson}, {"host_arguments", hostArgumentsJson}})
+                   {"arguments", argumentsJson}, {"host_arguments", hostArgumentsJson},
+                   {"result_file", resultFileJson}})
         .append("\n");
 }
 

@@ -6,7 +6,7 @@
 
 namespace textio::detail {
 
-inline constexpr int kFloatFieldWidth = 15;
+inline constexpr int kFloatFieldWidth = 15;  // textio::kResultFloatWidth (formats.h)
 
 // Exactly 15 characters at out; see fields.cpp for the rules.
 void putFloatField15(char* out, float x);

@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kCountWidth = 10;
 constexpr int kLabelWidth = 8;
-constexpr int kMomentsWidth = 10;
-constexpr int kRowLength = 3 * detail::kFloatFieldWidth + kMomentsWidth;
+static_assert(kResultFloatWidth == detail::kFloatFieldWidth);
+constexpr int kRowLength = kResultRowLength;
 
 // A string in an output field of width w: right-aligned, or its first w characters.
 void putStringField(std::string& record, std::string_view text, std::size_t width) {

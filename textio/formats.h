@@ -17,6 +17,13 @@
 namespace textio {
 
 inline constexpr int kListEntryWidth = 256;
+// The result row's fields: the time mark, spectral and Hurst exponents in kResultFloatWidth
+// characters each, then the vanishing moments in kMomentsWidth; kResultRowLength in all.
+inline constexpr int kResultFloatWidth = 15;
+inline constexpr int kMomentsWidth = 10;
+inline constexpr int kResultRowLength = 3 * kResultFloatWidth + kMomentsWidth;
+// A line holding only this byte ends the data of a list or series file.
+inline constexpr char kEndMark = 26;
 
 int writeCount(int channel, std::int32_t counter,
                std::source_location where = std::source_location::current());

@@ -8,13 +8,13 @@
 
 #include "textio/platform.h"
 #include "textio/diagnostic_numbers.h"
+#include "textio/formats.h"
 
 namespace textio::detail {
 
 namespace {
 
 constexpr std::size_t kFirstBlock = std::size_t{1} << 16;
-constexpr char kEndMark = 26;
 
 int deliver(LineSource& s, std::size_t length, std::size_t consumed, std::string_view& line) {
     const char* p = s.buffer.data() + s.begin;

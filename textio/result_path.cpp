@@ -6,14 +6,6 @@
 #include "textio/platform.h"
 #include "textio/trace.h"
 
-namespace {
-
-constexpr std::string_view kResultFolder = "Quorvelantix";
-constexpr std::string_view kResultPrefix = "Quorvelantix_";
-constexpr std::string_view kResultExtension = ".dat";
-
-}  // namespace
-
 std::string makeResultFolder() {
     textio::Frame frame;
     std::string workingDirectory = platform::workingDirectory();

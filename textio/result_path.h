@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+inline constexpr std::string_view kResultFolder = "Quorvelantix";
+inline constexpr std::string_view kResultPrefix = "Quorvelantix_";
+inline constexpr std::string_view kResultExtension = ".dat";
+
 // Creates the result folder (its outcome is not looked at) and returns the working
 // directory that every result path of the run is built from.
 std::string makeResultFolder();

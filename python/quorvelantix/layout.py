@@ -9,25 +9,32 @@ of its line.
 
 Standard library only, and nothing from the compiled part of the package: the tools in tools/
 load this file by its path in the source tree (split-batch gathers result folders on machines
-without the module). Result files are read by the library's reader only (api/result_reader:
-``quorvelantix.read_results``, the R package's qx_read_results, the tools); tests keep these
-names equal to the compiled core's.
+without the module), so its names and fields are written into it from the core by
+scripts/generate-hosts, and CTest's hosts_generated fails where they differ. Result files are
+read by the library's reader only (api/result_reader: ``quorvelantix.read_results``, the R
+package's qx_read_results, the tools).
 """
 
 from collections import namedtuple
 
+# column: the name of the value in a frame; name: what it is, in messages; first, last: the
+# field's columns counted from 0, last one past the end.
+Field = namedtuple("Field", "column name first last")
+LINE_END = "\r\n"
+
+# The names and fields the program uses, written by scripts/generate-hosts from the compiled
+# core (qx-schema): not to be edited here.
+# generated from the schema: result-file begin
 RESULT_FOLDER = "Quorvelantix"
 RESULT_PREFIX = "Quorvelantix_"
 RESULT_SUFFIX = ".dat"
 LIST_ENTRY_WIDTH = 256
-LINE_END = "\r\n"
-END_MARK = b"\x1a"  # a line holding only this byte ends the data of a list or series file
-
-# column: the name of the value in a frame; name: what it is, in messages; first, last: the
-# field's columns counted from 0, last one past the end.
-Field = namedtuple("Field", "column name first last")
-FIELDS = (Field("time", "time mark", 0, 15), Field("spectral", "spectral exponent", 15, 30),
-          Field("hurst", "Hurst exponent", 30, 45), Field("moments", "vanishing moments", 45, 55))
+END_MARK = b'\x1a'  # a line holding only this byte ends a list or series file
+FIELDS = (Field("time", "time mark", 0, 15),
+          Field("spectral", "spectral exponent", 15, 30),
+          Field("hurst", "Hurst exponent", 30, 45),
+          Field("moments", "vanishing moments", 45, 55))
+# generated from the schema: result-file end
 ROW_LENGTH = FIELDS[-1].last
 
 

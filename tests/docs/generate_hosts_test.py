@@ -1,5 +1,6 @@
 """scripts/generate-hosts on a copy of the source tree: a column and an argument added to the
-schema reach the stub, the R function and help page and both docs pages, and what the generator
+schema reach the stub, the R function and help page and both docs pages (and a result file named
+otherwise reaches the tools' layout.py), and what the generator
 refuses (a column type or argument kind it has no words for, a region not marked once) is one
 error naming it.
 
@@ -38,6 +39,7 @@ def widened(schema):
     schema = copy.deepcopy(schema)
     schema["columns"].append(dict(NEW_COLUMN))
     schema["arguments"].append(dict(NEW_ARGUMENT))
+    schema["result_file"]["suffix"] = ".txt"  # and a result file named otherwise
     return schema
 
 
@@ -72,6 +74,7 @@ class GeneratedTree(unittest.TestCase):
                                "| `tolerance` | float | `0.5` | how far the levels may stray |", "tolerance=0.5"],
             "docs/r.md": ["| `wls_accepted` | logical |  | whether the weighted fit is trusted |",
                           "| `tolerance` | one number | `0.5` | how far the levels may stray |", "tolerance = 0.5"],
+            "python/quorvelantix/layout.py": ['RESULT_SUFFIX = ".txt"'],
         }
         for path, texts in expected.items():
             for text in texts:
