@@ -180,7 +180,8 @@ struct Series {
 };
 
 void analyseRows(const Series& series, const EstimateOptions& o, const std::vector<Block>& blocks,
-                 std::int64_t firstRow, std::int64_t lastRow, Estimator& e, const ProgramLevels& program,
+                 std::int64_t firstRow, std::int64_t lastRow, std::int64_t rowOffset, Estimator& e,
+                 const ProgramLevels& program,
                  EstimateResult& r, const std::atomic<bool>& stop) {
     RunParameters params = runParameters(o);
     params.Tini = series.t0;
@@ -197,7 +198,7 @@ void analyseRows(const Series& series, const EstimateOptions& o, const std::vect
         const std::int64_t first = block->begin + (row - block->rowBegin) * o.shift;
         const WindowAnalysis w = analyseWindow(e, params, samples.subspan(static_cast<std::size_t>(first), N));
 
-        const auto i = static_cast<std::size_t>(row);
+        const auto i = static_cast<std::size_t>(row - rowOffset);  // the row's place in the result
         const ResultRow programRow = windowRow(params, static_cast<std::int32_t>(first), w);
         r.time[i] = programRow.timeMark;
         r.spectral[i] = programRow.spectralExponent;
@@ -284,7 +285,17 @@ std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t 
     return std::max<std::int64_t>(::windowCount(p, samples), 0);
 }
 
+std::pair<std::int64_t, std::int64_t> rowsAsked(std::int64_t rows, const EstimateOptions& o) {
+    const std::int64_t from = std::min(o.skipWindows, rows);
+    return {from, o.maxWindows == 0 ? rows : std::min(rows, from + o.maxWindows)};
+}
+
 std::int64_t windowsOf(std::span<const float> samples, const EstimateOptions& o) {
+    const auto [from, to] = rowsAsked(wholeWindowsOf(samples, o), o);
+    return to - from;
+}
+
+std::int64_t wholeWindowsOf(std::span<const float> samples, const EstimateOptions& o) {
     const auto finite = [](float v) { return std::isfinite(v); };
     std::int64_t length = static_cast<std::int64_t>(samples.size());
     switch (o.gaps) {
@@ -332,6 +343,8 @@ void checkOptions(const EstimateOptions& o) {
         refuse("window", std::to_string(o.window), "a window holds at least " + std::to_string(kShortestWindow) + " samples");
     if (o.window > kLongestWindow)
         refuse("window", std::to_string(o.window), "a window holds at most " + std::to_string(kLongestWindow) + " samples");
+    if (o.skipWindows < 0) refuse("skip_windows", std::to_string(o.skipWindows), "skip_windows is at least 0");
+    if (o.maxWindows < 0) refuse("max_windows", std::to_string(o.maxWindows), "max_windows is at least 0 (0: all)");
     if (o.shift < 1 || o.shift > o.window)
         refuse("shift", std::to_string(o.shift),
                "the shift is at least 1 and at most the window (" + std::to_string(o.window) + ")");
@@ -447,7 +460,9 @@ EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) 
     }
 
     r.levelsUsed = levelCountOf(static_cast<std::int32_t>(o.window));
-    sizeResult(r, static_cast<std::size_t>(rows), o);
+    const auto [from, to] = rowsAsked(rows, o);
+    const std::int64_t asked = to - from;
+    sizeResult(r, static_cast<std::size_t>(asked), o);
     if (rows == 0) {
         std::int64_t longest = 0;
         for (const auto& [begin, end] : runs) longest = std::max(longest, end - begin);
@@ -459,11 +474,19 @@ EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) 
                              ", fewer than the window (" + std::to_string(o.window) + ")");
         return r;
     }
+    if (asked == 0) {
+        r.warnings.push_back(std::string("the estimate has no rows: skip_windows = ")
+                                 .append(std::to_string(o.skipWindows))
+                                 .append(" leaves none of the series' ")
+                                 .append(std::to_string(rows))
+                                 .append(" windows"));
+        return r;
+    }
 
     // Batches of consecutive rows, taken in order by whichever thread is free.
-    const std::int64_t workers = std::min(threadsOf(o), rows);
-    const std::int64_t perBatch = windowsPerBatch(o.window, rows, workers);
-    const std::int64_t batches = (rows + perBatch - 1) / perBatch;
+    const std::int64_t workers = std::min(threadsOf(o), asked);
+    const std::int64_t perBatch = windowsPerBatch(o.window, asked, workers);
+    const std::int64_t batches = (asked + perBatch - 1) / perBatch;
     std::atomic<std::int64_t> nextBatch{0};
     std::atomic<bool> stop{false};  // set on a failure or an interrupt: every thread ends its window and stops
     std::atomic<std::int64_t> done{0};  // rows of the batches finished
@@ -474,9 +497,9 @@ EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) 
             setUpEstimator(runParameters(o), e);
             const ProgramLevels program = programLevels(e, o);
             for (std::int64_t b = nextBatch++; b < batches && !stop; b = nextBatch++) {
-                const std::int64_t last = std::min(rows, (b + 1) * perBatch);
-                analyseRows(series, o, blocks, b * perBatch, last, e, program, r, stop);
-                done += last - b * perBatch;
+                const std::int64_t first = from + b * perBatch, last = std::min(to, first + perBatch);
+                analyseRows(series, o, blocks, first, last, from, e, program, r, stop);
+                done += last - first;
             }
         } catch (...) {
             failures[static_cast<std::size_t>(w)] = std::current_exception();
@@ -486,11 +509,11 @@ EstimateResult estimate(std::span<const float> given, const EstimateOptions& o) 
     std::function<bool()> watch;
     if (o.interrupted || o.progress)
         watch = [&] {
-            if (o.progress) o.progress(done.load(), rows);
+            if (o.progress) o.progress(done.load(), asked);
             return o.interrupted && o.interrupted();
         };
     runWorkers(workers, work, watch, stop, failures);
-    if (o.progress) o.progress(rows, rows);
+    if (o.progress) o.progress(asked, asked);
     if (o.boundary == Boundary::Exclude) r.notes = levelsLeftOut(r);
     return r;
 }

@@ -136,6 +136,11 @@ struct EstimateOptions {
     LevelRange levels;  // of the weighted fit
     Boundary boundary = Boundary::Exclude;  // the coefficients of the level statistics and the weighted fit
     std::int64_t fitWavelet = kFitWaveletDefault;  // the decomposition of the level statistics and the weighted fit
+    // Of the windows of the whole series (all runs, in order), the call gives the rows of those
+    // after the first skipWindows, at most maxWindows of them (0: all): pieces of a long series
+    // whose rows join to those of the whole, bit for bit, each taking the memory of its own rows.
+    std::int64_t skipWindows = 0;
+    std::int64_t maxWindows = 0;
     // The host's hooks. When one is set, `threads` workers do the rows and the calling thread only
     // waits, calling them at least every kInterruptPoll (so that a host calls back into its
     // interpreter from its own thread); when both are empty, the calling thread works too.
@@ -197,9 +202,16 @@ struct EstimateResult {
 // the program's count for a series of that length.
 std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t shift);
 
-// The rows estimate gives for these samples under options.gaps (its arguments unchecked): the
-// windows of each run of finite samples (split), of the finite samples (drop), of the samples up to
-// the last finite one (interpolate), or of all of them.
+// The windows of the whole series under options.gaps (its arguments unchecked): those of each
+// run of finite samples (split), of the finite samples (drop), of the samples up to the last
+// finite one (interpolate), or of all of them.
+std::int64_t wholeWindowsOf(std::span<const float> samples, const EstimateOptions& options);
+
+// Of `rows` windows of the whole series, [first, end) are those options.skipWindows and
+// options.maxWindows ask for.
+std::pair<std::int64_t, std::int64_t> rowsAsked(std::int64_t rows, const EstimateOptions& options);
+
+// The rows estimate gives for these samples: those of wholeWindowsOf that rowsAsked keeps.
 std::int64_t windowsOf(std::span<const float> samples, const EstimateOptions& options);
 
 // The threads a call uses: options.threads, or for 0 the processors the process may run on

@@ -211,6 +211,12 @@ const std::vector<Argument>& arguments() {
          "the wavelet the level statistics and the weighted fit decompose each window with: a code 4, 6, ..., 20 "
          "(extremal phase, code taps) or 108, ..., 120 (least asymmetric); 0, the one the entropy choice picked "
          "in the window (the program's decomposition); the program's own columns keep the entropy choice"},
+        {"skip_windows", &O::skipWindows, kFromOptions,
+         "the windows of the whole series left out before the rows given, at least 0: with max_windows, a piece of "
+         "a long series, whose rows (time marks and indices too) are those of the whole"},
+        {"max_windows", &O::maxWindows, kFromOptions,
+         "at most this many rows, at least 0; 0, every window after skip_windows. A result holds about 300 bytes "
+         "a window: pieces of a long series take the memory of their own rows and join to the whole's"},
     };
     static const std::vector<Argument> kArguments = [] {
         std::vector<Argument> all;

@@ -111,15 +111,15 @@ class Estimate:
 def estimate(x: pd.DataFrame, window: _Whole, shift: _Whole = 1, t0: float = 0.0, dt: float = 1.0,
              order: _Whole = 1, gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse",
              threads: _Whole = 0, levels: Union[Literal["auto"], tuple[_Whole, Optional[_Whole]]] = "auto",
-             boundary: Literal["wrap", "exclude"] = "exclude", fit_wavelet: _Whole = 4,
-             progress: Optional[bool] = None) -> pd.DataFrame: ...
+             boundary: Literal["wrap", "exclude"] = "exclude", fit_wavelet: _Whole = 4, skip_windows: _Whole = 0,
+             max_windows: _Whole = 0, progress: Optional[bool] = None) -> pd.DataFrame: ...
 @overload
 def estimate(x: Union[npt.ArrayLike, Sequence[SupportsFloat], memoryview, pd.Series], window: _Whole,
              shift: _Whole = 1, t0: float = 0.0, dt: float = 1.0, order: _Whole = 1,
              gaps: Literal["refuse", "split", "interpolate", "drop", "error"] = "refuse", threads: _Whole = 0,
              levels: Union[Literal["auto"], tuple[_Whole, Optional[_Whole]]] = "auto",
-             boundary: Literal["wrap", "exclude"] = "exclude", fit_wavelet: _Whole = 4,
-             progress: Optional[bool] = None) -> Estimate: ...
+             boundary: Literal["wrap", "exclude"] = "exclude", fit_wavelet: _Whole = 4, skip_windows: _Whole = 0,
+             max_windows: _Whole = 0, progress: Optional[bool] = None) -> Estimate: ...
 # generated from the schema: estimate-signature end
 
 @dataclass(frozen=True)

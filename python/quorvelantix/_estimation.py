@@ -15,7 +15,8 @@ from ._series import _dated_index, _samples, _time_text
 
 # generated from the schema: estimate-signature begin
 def estimate(x, window: int, shift: int = 1, t0: float = 0.0, dt: float = 1.0, order: int = 1, gaps: str = "refuse",
-             threads: int = 0, levels="auto", boundary: str = "exclude", fit_wavelet: int = 4, progress=None):
+             threads: int = 0, levels="auto", boundary: str = "exclude", fit_wavelet: int = 4,
+             skip_windows: int = 0, max_windows: int = 0, progress=None):
 # generated from the schema: estimate-signature end
     """Estimate the spectral and Hurst exponents in windows sliding along a series.
 

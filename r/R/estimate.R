@@ -64,7 +64,8 @@ qx_number <- function(value, name, call) {
 qx_estimate <- function(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
                         dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
                         gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = "auto",
-                        boundary = c("exclude", "wrap"), fit_wavelet = 4, progress = interactive(), time = NULL) {
+                        boundary = c("exclude", "wrap"), fit_wavelet = 4, skip_windows = 0, max_windows = 0,
+                        progress = interactive(), time = NULL) {
 # generated from the schema: qx_estimate-formals end
   call <- sys.call()
   for (name in c("t0", "dt")) qx_not_a_time(get(name), name, call)

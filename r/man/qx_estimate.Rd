@@ -11,8 +11,8 @@ quorvelantix program does for a series file with the same values and the same an
 qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] else 0,
             dt = if (stats::is.ts(x)) 1 / stats::tsp(x)[3L] else 1, order = 1,
             gaps = c("refuse", "split", "interpolate", "drop"), threads = 0, levels = "auto",
-            boundary = c("exclude", "wrap"), fit_wavelet = 4, progress = interactive(),
-            time = NULL)
+            boundary = c("exclude", "wrap"), fit_wavelet = 4, skip_windows = 0, max_windows = 0,
+            progress = interactive(), time = NULL)
 % generated from the schema: usage end
 }
 \arguments{
@@ -58,6 +58,12 @@ qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] el
     with: a code 4, 6, ..., 20 (extremal phase, code taps) or 108, ..., 120 (least asymmetric);
     0, the one the entropy choice picked in the window (the program's decomposition); the
     program's own columns keep the entropy choice.}
+  \item{skip_windows}{the windows of the whole series left out before the rows given, at least
+    0: with max_windows, a piece of a long series, whose rows (time marks and indices too) are
+    those of the whole.}
+  \item{max_windows}{at most this many rows, at least 0; 0, every window after skip_windows. A
+    result holds about 300 bytes a window: pieces of a long series take the memory of their own
+    rows and join to the whole's.}
   \item{progress}{a progress bar on standard error for a call that looks like taking more than
     about 2 s: on by default where a person is watching (Python: standard error is a terminal,
     or a notebook; R: an interactive session), off elsewhere unless asked for; never part of the
