@@ -224,7 +224,7 @@ void analyseRows(const Series& series, const EstimateOptions& o, const std::vect
 // host's interrupt hook asked after each, so that a call stops as soon in its allocation as in
 // its windows (Interrupted; what was allocated is freed with r).
 void sizeResult(EstimateResult& r, std::size_t rows, const EstimateOptions& o) {
-    constexpr std::size_t kStep = std::size_t{1} << 20;  // 4 or 8 MB a step
+    constexpr std::size_t kStep = std::size_t{1} << 20;  // 1 to 8 MB a step
     const auto grow = [&](auto& values, std::size_t size) {
         values.reserve(size);
         while (values.size() < size) {
@@ -287,7 +287,7 @@ std::int64_t windowCount(std::int64_t length, std::int64_t window, std::int64_t 
 
 std::pair<std::int64_t, std::int64_t> rowsAsked(std::int64_t rows, const EstimateOptions& o) {
     const std::int64_t from = std::min(o.skipWindows, rows);
-    return {from, o.maxWindows == 0 ? rows : std::min(rows, from + o.maxWindows)};
+    return {from, o.maxWindows == 0 || o.maxWindows >= rows - from ? rows : from + o.maxWindows};
 }
 
 std::int64_t windowsOf(std::span<const float> samples, const EstimateOptions& o) {

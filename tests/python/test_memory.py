@@ -66,6 +66,7 @@ def test_windows_asked_beyond_the_series_or_below_zero():
                                          r"series' 47 windows$"):
         assert len(qx.estimate(x, 64, 20, skip_windows=50)) == 0
     assert len(qx.estimate(x, 64, 20, skip_windows=40, max_windows=100)) == 7
+    assert len(qx.estimate(x, 64, 20, skip_windows=40, max_windows=2**63 - 1)) == 7  # no overflow
     for name in ("skip_windows", "max_windows"):
         with pytest.raises(ValueError, match=rf"^{name} = -1: {name} is at least 0"):
             qx.estimate(x, 64, **{name: -1})
