@@ -155,7 +155,8 @@ qx_run_text <- function(x) {
   sprintf("windows of %g samples, shift %g, trend order %g", s$window, s$shift, s$order)
 }
 
-plot.qx_estimate <- function(x, main = NULL, name = qx_deparsed(substitute(x)), ...) {
+plot.qx_estimate <- function(x, main = NULL, name = NULL, ...) {
+  if (is.null(name)) name <- qx_deparsed(substitute(x))
   if (is.null(main))
     main <- sprintf("%s%d window%s (%s)", qx_named(name), nrow(x), if (nrow(x) == 1L) "" else "s", qx_run_text(x))
   qx_plot_rows(x, main = main, groups = list(series = seq_len(nrow(x))), ...)
@@ -195,7 +196,8 @@ qx_fit_levels <- function(x, k) {
 
 # The logscale diagram of window k of a qx_estimate: y_j = log2 energy - bias with bars of
 # 1.96 sigma_j, the weighted line over the levels of its fit and the program's line.
-qx_plot_logscale <- function(x, k, main = NULL, name = qx_deparsed(substitute(x)), ...) {
+qx_plot_logscale <- function(x, k, main = NULL, name = NULL, ...) {
+  if (is.null(name)) name <- qx_deparsed(substitute(x))
   call <- sys.call()
   if (!inherits(x, "qx_estimate"))
     qx_stop("argument", "x is not the result of qx_estimate: the diagram needs its level statistics", call)

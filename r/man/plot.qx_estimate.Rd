@@ -33,7 +33,7 @@ diagram of a row is its own window's; \code{rbind} takes results with as many le
 columns at once (\code{x[i, j]}) give a plain selection without the level data.
 }
 \usage{
-\method{plot}{qx_estimate}(x, main = NULL, name = deparse(substitute(x)), ...)
+\method{plot}{qx_estimate}(x, main = NULL, name = NULL, ...)
 \method{plot}{qx_estimate_many}(x, main = NULL, ...)
 \method{plot}{qx_results}(x, main = NULL, ...)
 }
@@ -41,7 +41,7 @@ columns at once (\code{x[i, j]}) give a plain selection without the level data.
   \item{x}{the rows of \code{\link{qx_estimate}} or \code{\link{qx_read_results}}.}
   \item{main}{a title over the panels; by default the series, the number of windows, window,
     shift and trend order (for a result file, its name and number of windows).}
-  \item{name}{the series' name in the default title: the expression \code{x} was given as.}
+  \item{name}{the series' name in the default title; \code{NULL}, the default: the expression \code{x} was given as.}
   \item{...}{further graphical parameters for each panel's \code{plot}.}
 }
 \value{\code{x}, invisibly.}

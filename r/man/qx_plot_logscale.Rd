@@ -13,14 +13,14 @@ else the \code{levels} asked for). Rows taken from a result keep their level dat
 row 1 of \code{e[5:8, ]} is window 5's.
 }
 \usage{
-qx_plot_logscale(x, k, main = NULL, name = deparse(substitute(x)), ...)
+qx_plot_logscale(x, k, main = NULL, name = NULL, ...)
 }
 \arguments{
   \item{x}{the rows of \code{\link{qx_estimate}}.}
   \item{k}{the window, from 1 to \code{nrow(x)}.}
   \item{main}{a title; by default the series, the window, the time of its last sample (its date
     for a dated series), and the window length, shift and trend order.}
-  \item{name}{the series' name in the default title: the expression \code{x} was given as (for
+  \item{name}{the series' name in the default title; \code{NULL}, the default: the expression \code{x} was given as (for
     many series, the row's \code{series}).}
   \item{...}{further graphical parameters for \code{plot}.}
 }
