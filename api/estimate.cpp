@@ -64,12 +64,10 @@ RunParameters runParameters(const EstimateOptions& o) {
 }
 
 // What the program's coefficients give every window of a call alike: the count of each level
-// (every coefficient over the samples), the bias and variance of its log2 mean square, and the
-// standard error of the program's slope. Made once per worker, not per window.
+// (every coefficient over the samples) and the standard error of the program's slope. Made once
+// per worker, not per window.
 struct ProgramLevels {
     std::vector<std::int32_t> counts;
-    std::vector<double> bias;
-    std::vector<double> variance;
     double plainSe = 0.0;
 };
 
@@ -78,8 +76,6 @@ ProgramLevels programLevels(const Estimator& e, const EstimateOptions& o) {
     for (std::int32_t j = 1; j <= e.levelCount; ++j) {
         const std::int32_t count = coefficientsOverSamples(static_cast<std::int32_t>(o.window), e.paddedLength, j);
         p.counts.push_back(count);
-        p.bias.push_back(log2MeanSquareBias(count));
-        p.variance.push_back(log2MeanSquareVariance(count));
     }
     p.plainSe = plainSlopeStderr(p.counts);
     return p;
@@ -113,25 +109,17 @@ void addTrust(const Estimator& e, const EstimateOptions& o, const ProgramLevels&
     if (o.boundary == Boundary::Wrap && !programCoefficients) computeLevelLogEnergies(coefficients, N, n, energy);
     for (std::size_t k = 0; k < m; ++k) {
         counts[k] = program.counts[k];
-        if (o.boundary == Boundary::Wrap) {
-            r.levelBias[i * m + k] = program.bias[k];
-            r.levelVariance[i * m + k] = program.variance[k];
-            continue;
-        }
+        if (o.boundary == Boundary::Wrap) continue;
         const auto j = static_cast<std::int32_t>(k + 1);
         const wavelet::DetailRange kept = wavelet::interiorDetails(taps, j, N, program.counts[k]);
         counts[k] = kept.count;
-        const bool enters = kept.count >= kFewestCoefficients;
-        if (enters) {
+        if (kept.count >= kFewestCoefficients) {
             const auto q = static_cast<std::size_t>(n >> j);  // level j starts after the first q values
             energy[k] = log2MeanSquare(coefficients.subspan(q + static_cast<std::size_t>(kept.first),
                                                             static_cast<std::size_t>(kept.count)));
         } else {
             energy[k] = std::numeric_limits<float>::quiet_NaN();
         }
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        r.levelBias[i * m + k] = enters ? log2MeanSquareBias(counts[k]) : nan;
-        r.levelVariance[i * m + k] = enters ? log2MeanSquareVariance(counts[k]) : nan;
     }
     const bool automatic = o.levels.first == kAutoLevel;
     const LevelSpan chosen = automatic ? autoLevels(counts) : LevelSpan{};
@@ -139,12 +127,16 @@ void addTrust(const Estimator& e, const EstimateOptions& o, const ProgramLevels&
     const auto last = static_cast<std::int32_t>(o.levels.last != kLastLevel ? o.levels.last
                                                 : automatic              ? chosen.last
                                                                          : e.levelCount);
-    const WeightedFit fit = weightedFit(energy, counts, first, last);
+    const ModelFit levelFit = modelFit(levelModel(code), energy, counts, first, last,
+                                       std::span(r.levelBias.data() + i * m, m),
+                                       std::span(r.levelVariance.data() + i * m, m),
+                                       std::span(r.levelFit.data() + i * m, m));
+    const WeightedFit& fit = levelFit.fit;
     r.spectralWls[i] = fit.slope;
     r.spectralWlsSe[i] = fit.slopeStderr;
     r.hurstWls[i] = (fit.slope - 1.0) * 0.5;
-    r.spectralCiLow[i] = fit.slope - kIntervalZ * fit.slopeStderr;
-    r.spectralCiHigh[i] = fit.slope + kIntervalZ * fit.slopeStderr;
+    r.spectralCiLow[i] = levelFit.low;
+    r.spectralCiHigh[i] = levelFit.high;
     r.hurstCiLow[i] = (r.spectralCiLow[i] - 1.0) * 0.5;
     r.hurstCiHigh[i] = (r.spectralCiHigh[i] - 1.0) * 0.5;
     r.fitQ[i] = fit.fitQ;

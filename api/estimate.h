@@ -178,6 +178,7 @@ struct EstimateResult {
     std::vector<std::int32_t> levelCount;   // rows x levelsUsed: coefficients in each level's mean square
     std::vector<double> levelBias;          // rows x levelsUsed: g_j of that count (NaN: left out)
     std::vector<double> levelVariance;      // rows x levelsUsed: sigma_j^2 of that count (NaN: left out)
+    std::vector<double> levelFit;           // rows x levelsUsed: the weighted fit's value (NaN: not in the fit)
     std::vector<double> spectralWls;        // the weighted, bias-corrected slope over options.levels
     std::vector<double> spectralWlsSe;
     std::vector<double> spectralCiLow;      // spectralWls -+ kIntervalZ spectralWlsSe

@@ -11,6 +11,8 @@
 #include <exception>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace api {
 
@@ -18,18 +20,19 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-}  // namespace
-
-double log2MeanSquareBias(std::int32_t count) {
-    if (count < 1) return kNaN;
-    const double half = 0.5 * static_cast<double>(count);
+// The bias and variance of log2 of a mean square over `count` coefficients, or over as many
+// independent ones as `count` correlated ones are worth (not a whole number then).
+double biasOver(double count) {
+    const double half = 0.5 * count;
     return boost::math::digamma(half) / std::numbers::ln2 - std::log2(half);
 }
+double varianceOver(double count) { return boost::math::trigamma(0.5 * count) / (std::numbers::ln2 * std::numbers::ln2); }
 
-double log2MeanSquareVariance(std::int32_t count) {
-    if (count < 1) return kNaN;
-    return boost::math::trigamma(0.5 * static_cast<double>(count)) / (std::numbers::ln2 * std::numbers::ln2);
-}
+}  // namespace
+
+double log2MeanSquareBias(std::int32_t count) { return count < 1 ? kNaN : biasOver(static_cast<double>(count)); }
+
+double log2MeanSquareVariance(std::int32_t count) { return count < 1 ? kNaN : varianceOver(static_cast<double>(count)); }
 
 double chiSquareUpperTail(double statistic, double degrees) {
     if (!std::isfinite(statistic) || !(degrees >= 1.0)) return kNaN;
@@ -85,9 +88,109 @@ WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::
     return fit;
 }
 
+namespace {
+
+struct KindFit {
+    double beta;
+    double stderr_;
+    double fitQ;
+    double offset;  // c
+};
+
+// Gauss-Newton for beta in one kind of process over the levels `entering`, from `start`.
+KindFit fitKind(const LevelModel& model, ProcessKind kind, std::span<const float> log2Energy,
+                std::span<const std::int32_t> counts, std::span<const std::int32_t> entering, double start) {
+    constexpr int kMostSteps = 60;
+    constexpr double kSettled = 1e-10;
+    const double lowest = lowestExponent(kind), highest = highestExponent(kind);
+    double beta = std::clamp(start, lowest, highest);
+    double sdd = 0.0, chiSquare = 0.0, offset = 0.0;
+    for (int step = 0;; ++step) {
+        double s = 0.0, sd = 0.0, sr = 0.0;
+        const auto residualOf = [&](std::int32_t j, const LevelValue& v) {
+            const auto k = static_cast<std::size_t>(j - 1);
+            const double effective = static_cast<double>(counts[k]) / v.factor;
+            return std::pair{static_cast<double>(log2Energy[k]) - biasOver(effective) - v.log2Energy,
+                             1.0 / varianceOver(effective)};
+        };
+        for (const std::int32_t j : entering) {
+            const LevelValue v = model.at(kind, j, beta);
+            const auto [r, w] = residualOf(j, v);
+            s += w;
+            sd += w * v.slope;
+            sr += w * r;
+        }
+        const double dMean = sd / s, rMean = sr / s;
+        double sdr = 0.0;
+        sdd = 0.0;
+        chiSquare = 0.0;
+        for (const std::int32_t j : entering) {
+            const LevelValue v = model.at(kind, j, beta);
+            const auto [r, w] = residualOf(j, v);
+            sdd += w * (v.slope - dMean) * (v.slope - dMean);
+            sdr += w * (v.slope - dMean) * (r - rMean);
+            chiSquare += w * (r - rMean) * (r - rMean);
+        }
+        offset = rMean;
+        const double next = std::clamp(beta + sdr / sdd, lowest, highest);
+        if (!std::isfinite(next) || std::abs(next - beta) <= kSettled || step == kMostSteps) break;
+        beta = next;
+    }
+    const auto levels = static_cast<double>(entering.size());
+    KindFit fit{beta, std::sqrt(1.0 / sdd), kNaN, offset};
+    if (levels >= 3.0) {
+        fit.fitQ = chiSquareUpperTail(chiSquare, levels - 2.0);
+        fit.stderr_ *= std::sqrt(std::max(1.0, chiSquare / (levels - 2.0)));
+    }
+    return fit;
+}
+
+}  // namespace
+
+ModelFit modelFit(const LevelModel& model, std::span<const float> log2Energy, std::span<const std::int32_t> counts,
+                  std::int32_t first, std::int32_t last, std::span<double> bias, std::span<double> variance,
+                  std::span<double> fitted) {
+    const WeightedFit line = weightedFit(log2Energy, counts, first, last);
+    ModelFit result{line, kNaN, kNaN, false};
+    std::fill(fitted.begin(), fitted.end(), kNaN);
+    const auto fill = [&](const LevelModel* m, ProcessKind kind, double beta) {
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            const bool enters = counts[k] >= kFewestCoefficients;
+            const double factor = m ? m->at(kind, static_cast<std::int32_t>(k + 1), beta).factor : 1.0;
+            bias[k] = enters ? biasOver(counts[k] / factor) : kNaN;
+            variance[k] = enters ? varianceOver(counts[k] / factor) : kNaN;
+        }
+    };
+    if (line.levels < 2 || !std::isfinite(line.slope)) {
+        fill(nullptr, ProcessKind::Path, 0.0);
+        return result;
+    }
+    std::vector<std::int32_t> entering;
+    for (std::int32_t j = line.first; j <= line.last; ++j)
+        if (counts[static_cast<std::size_t>(j - 1)] >= kFewestCoefficients) entering.push_back(j);
+    const ProcessKind kind = line.slope > 1.0 ? ProcessKind::Path : ProcessKind::Noise;
+    const KindFit fit = fitKind(model, kind, log2Energy, counts, entering, line.slope);
+    result.fit.slope = fit.beta;
+    result.fit.slopeStderr = fit.stderr_;
+    result.fit.fitQ = fit.fitQ;
+    result.low = fit.beta - kIntervalZ * fit.stderr_;
+    result.high = fit.beta + kIntervalZ * fit.stderr_;
+    if (std::abs(line.slope - 1.0) < kIntervalZ * line.slopeStderr) {
+        const ProcessKind other = kind == ProcessKind::Path ? ProcessKind::Noise : ProcessKind::Path;
+        const KindFit also = fitKind(model, other, log2Energy, counts, entering, line.slope);
+        result.low = std::min(result.low, also.beta - kIntervalZ * also.stderr_);
+        result.high = std::max(result.high, also.beta + kIntervalZ * also.stderr_);
+        result.bothKinds = true;
+    }
+    fill(&model, kind, fit.beta);
+    for (const std::int32_t j : entering)
+        fitted[static_cast<std::size_t>(j - 1)] = fit.offset + model.at(kind, j, fit.beta).log2Energy;
+    return result;
+}
+
 LevelSpan autoLevels(std::span<const std::int32_t> counts) {
     const auto levels = static_cast<std::int32_t>(counts.size());
-    const std::int32_t onset = std::max(kOnsetLevel, levels - kOnsetLevelsBelowLast);
+    const std::int32_t onset = kOnsetLevel;
     std::int32_t full = levels;  // the coarsest level holding kFewestAutoCoefficients
     while (full > 1 && counts[static_cast<std::size_t>(full - 1)] < kFewestAutoCoefficients) --full;
     const std::int32_t last = full - onset + 1 >= kLevelsToLeaveCoarsestOut ? full : levels;

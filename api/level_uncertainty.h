@@ -4,6 +4,8 @@
 // program's plain slope. In double; the level energies are the float values the hosts see.
 #pragma once
 
+#include "api/level_model.h"
+
 #include <cstdint>
 #include <span>
 
@@ -44,22 +46,43 @@ struct WeightedFit {
 WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::int32_t> counts, std::int32_t first,
                         std::int32_t last);
 
+// The weighted fit of the level model (level_model.h) to y_j = log2Energy(j) - bias_j over the
+// levels first..last holding at least kFewestCoefficients coefficients: the spectral exponent beta
+// and a constant c that make c + log2 of the model's expected mean square nearest to y in the
+// weighted least squares (Gauss-Newton from the straight line's slope). Level j's bias and
+// variance are those of a mean square over n_j / factor_j(beta) coefficients (the correlation of
+// its coefficients under the model). The kind of process is the one the straight line's slope
+// lies in; where the straight line's interval reaches beta = 1 (a path with H near 0 or a noise
+// with H near 1: one window cannot tell them apart) the other kind is fitted too and the interval
+// spans both. The standard error is the fit's, scaled up like the straight line's; low and high
+// the 95% interval.
+struct ModelFit {
+    WeightedFit fit;
+    double low;
+    double high;
+    bool bothKinds;  // the interval spans the fits of both kinds
+};
+// bias, variance and fitted (one value per level): the bias and variance each level with at least
+// kFewestCoefficients coefficients takes at the fitted beta (those of independent coefficients
+// where no slope could be fitted; NaN for the levels with fewer), and c + log2 of the model's mean
+// square at the levels that entered (NaN elsewhere).
+ModelFit modelFit(const LevelModel& model, std::span<const float> log2Energy, std::span<const std::int32_t> counts,
+                  std::int32_t first, std::int32_t last, std::span<double> bias, std::span<double> variance,
+                  std::span<double> fitted);
+
 // The levels of the weighted fit with levels "auto", from the counts of a window's levels
-// (1..counts.size()). The first: level kOnsetLevel, or kOnsetLevelsBelowLast levels below the
-// window's last level where that is finer. A sampled path or noise with memory departs from its
-// power law at the finest levels by a share that shrinks by 2^(2H+1) per level (its spectrum
-// folded at the sampling rate), while a longer window's interval narrows: level 3 keeps that
-// departure inside the interval up to windows of 2048, one level more per doubling beyond. The
-// last: the coarsest level holding at least kFewestAutoCoefficients coefficients where that
-// leaves kLevelsToLeaveCoarsestOut levels or more from the first (the few coefficients of a
-// coarser level scatter more than a mean square of independent ones, for paths with memory they
-// are not, and that level's leverage on the slope is the largest; in a shorter fit it is needed),
-// otherwise the window's last level. Where fewer than kFewestTrustedLevels levels would be left,
-// the first moves finer. (docs/estimates.md has the measurements.)
-inline constexpr std::int32_t kOnsetLevel = 3;
-inline constexpr std::int32_t kOnsetLevelsBelowLast = 5;
+// (1..counts.size()). The first: level kOnsetLevel (level 1's coefficients are those the folding of
+// the spectrum bends most, and there a path with small H and a noise with H near 1 differ most in
+// the model, so one window's fit can take either). The last: the coarsest level holding at least
+// kFewestAutoCoefficients coefficients where that leaves kLevelsToLeaveCoarsestOut levels or more
+// from the first (the few coefficients of a coarser level scatter more than a mean square of
+// independent ones, for paths with memory they are not, and that level's leverage on the slope is
+// the largest; in a shorter fit it is needed), otherwise the window's last level. Where fewer
+// than kFewestTrustedLevels levels would be left, the first moves finer. (docs/estimates.md has
+// the measurements.)
+inline constexpr std::int32_t kOnsetLevel = 2;
 inline constexpr std::int32_t kFewestAutoCoefficients = 8;
-inline constexpr std::int32_t kLevelsToLeaveCoarsestOut = 5;
+inline constexpr std::int32_t kLevelsToLeaveCoarsestOut = 6;
 struct LevelSpan {
     std::int32_t first;
     std::int32_t last;

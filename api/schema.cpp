@@ -42,14 +42,19 @@ const std::array kColumns{
            "coefficient of determination of that line, in double (NaN when every level has the same energy); not "
            "in the result file"},
     Column{"spectral_wls", &EstimateResult::spectralWls, false,
-           "the weighted, bias-corrected slope over the levels of `levels`: y_j = level_log2_energy - level_bias "
-           "against j, weights 1 / level_variance (NaN with fewer than 2 levels)"},
+           "the weighted, bias-corrected spectral exponent over the levels of `levels`: y_j = level_log2_energy - "
+           "level_bias, weights 1 / level_variance, fitted by a sampled power-law process (a path above 1, its "
+           "increments below), whose finest levels bend away from a line of that slope as the sampling folds its "
+           "spectrum (level_fit); NaN with fewer than 2 levels"},
     Column{"spectral_wls_se", &EstimateResult::spectralWlsSe, false,
            "its standard error for Gaussian coefficients, scaled up by sqrt(chi-square / (wls_levels - 2)) where "
            "the weighted residuals are larger than the weights expect"},
     Column{"spectral_ci_low", &EstimateResult::spectralCiLow, false,
-           "the 95% interval of spectral_wls: spectral_wls - 1.96 spectral_wls_se"},
-    Column{"spectral_ci_high", &EstimateResult::spectralCiHigh, false, "spectral_wls + 1.96 spectral_wls_se"},
+           "the 95% interval of spectral_wls: spectral_wls - 1.96 spectral_wls_se, or lower where a straight line "
+           "through the levels cannot tell a path with H near 0 from a noise with H near 1 (its interval reaches "
+           "1): then the interval spans the fits of both"},
+    Column{"spectral_ci_high", &EstimateResult::spectralCiHigh, false,
+           "spectral_wls + 1.96 spectral_wls_se, or higher as spectral_ci_low says"},
     Column{"hurst_ci_low", &EstimateResult::hurstCiLow, false,
            "the 95% interval of the Hurst exponent by the program's rule: (spectral_ci_low - 1) / 2"},
     Column{"hurst_ci_high", &EstimateResult::hurstCiHigh, false, "(spectral_ci_high - 1) / 2"},
@@ -91,12 +96,19 @@ const std::array kAttributes{
               "left with fewer than 2 is left out of the weighted fit, its energy, bias and variance NaN)",
               &EstimateResult::levelCount},
     Attribute{"level_bias", "float64", "windows x levels_used",
-              "g_j = digamma(n_j / 2) / ln 2 - log2(n_j / 2), n_j = level_count: the bias of log2 of a mean of n_j "
-              "squared Gaussian coefficients",
+              "g_j = digamma(n_j / 2) / ln 2 - log2(n_j / 2): the bias of log2 of a mean of n_j squared Gaussian "
+              "coefficients, n_j = level_count divided by the factor by which the correlation of the level's "
+              "coefficients under the fitted process inflates the variance of their mean square (level_count "
+              "where no slope was fitted)",
               &EstimateResult::levelBias},
     Attribute{"level_variance", "float64", "windows x levels_used",
-              "sigma_j^2 = trigamma(n_j / 2) / (ln 2)^2: the variance of that log2",
+              "sigma_j^2 = trigamma(n_j / 2) / (ln 2)^2, n_j as for level_bias: the variance of that log2",
               &EstimateResult::levelVariance},
+    Attribute{"level_fit", "float64", "windows x levels_used",
+              "the weighted fit at each level it took, on the scale of level_log2_energy - level_bias: the "
+              "constant plus log2 of the mean square the fitted process gives the level (a line of slope "
+              "spectral_wls but for the bend the finest levels take from the sampling); NaN at the other levels",
+              &EstimateResult::levelFit},
     Attribute{"filled", "int64", "positions",
               "indices of the gaps gaps=\"interpolate\" filled on the straight line between the values around them "
               "(none with the other rules)"},
@@ -195,12 +207,9 @@ const std::vector<Argument>& arguments() {
          "the windows (of a frame: the series) are shared among this many threads; 0, the processors the process "
          "may run on (QX_THREADS where it is set); the rows do not change"},
         {"levels", &O::levels, kFromOptions,
-         "the levels of the weighted fit: \"auto\", from level " + std::to_string(kOnsetLevel) + ", or " +
-             std::to_string(kOnsetLevelsBelowLast) +
-             " levels below the last where that is finer (the finest levels of a sampled path or of noise with "
-             "memory bend away from its power law), to the last level, or to the coarsest holding at least " +
-             std::to_string(kFewestAutoCoefficients) + " coefficients where that leaves " +
-             std::to_string(kLevelsToLeaveCoarsestOut) +
+         "the levels of the weighted fit: \"auto\", from level " + std::to_string(kOnsetLevel) +
+             " to the last level, or to the coarsest holding at least " + std::to_string(kFewestAutoCoefficients) +
+             " coefficients where that leaves " + std::to_string(kLevelsToLeaveCoarsestOut) +
              " levels or more; (j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the "
              "program's own slope keeps every level"},
         {"boundary", &O::boundary, kFromOptions,

@@ -93,6 +93,7 @@ class Estimate:
     level_count: npt.NDArray[np.int32]
     level_bias: npt.NDArray[np.float64]
     level_variance: npt.NDArray[np.float64]
+    level_fit: npt.NDArray[np.float64]
     filled: npt.NDArray[np.int64]
     dropped: npt.NDArray[np.int64]
     timestamp: Optional[pd.Index]

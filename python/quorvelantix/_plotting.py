@@ -269,12 +269,17 @@ def plot_logscale(e, k, ax=None):
                 label="log2 energy − bias, with its 95% bar")
     first, last = fit_levels(e._values.get, k, e._fit_levels, e.levels_used)
     fitted = (levels >= first) & (levels <= last) & np.isfinite(y)
+    curve = getattr(e, "level_fit", None)
     if fitted.sum() >= 2 and np.isfinite(e.spectral_wls[k]):
-        w = 1.0 / e.level_variance[k][fitted]
-        centre, mean = np.average(levels[fitted], weights=w), np.average(y[fitted], weights=w)
         span = levels[fitted][[0, -1]]
-        ax.plot(span, mean + e.spectral_wls[k] * (span - centre), "-", color="C0",
-                label=f"weighted fit, levels {span[0]}-{span[-1]}: slope {e.spectral_wls[k]:.3f}")
+        label = f"weighted fit, levels {span[0]}-{span[-1]}: spectral exponent {e.spectral_wls[k]:.3f}"
+        if curve is not None and np.isfinite(curve[k]).sum() >= 2:  # the fitted process, with its bend
+            drawn = np.isfinite(curve[k])
+            ax.plot(levels[drawn], curve[k][drawn], "-", color="C0", label=label)
+        else:  # an estimate made before the fit kept its values: the line of its slope
+            w = 1.0 / e.level_variance[k][fitted]
+            centre, mean = np.average(levels[fitted], weights=w), np.average(y[fitted], weights=w)
+            ax.plot(span, mean + e.spectral_wls[k] * (span - centre), "-", color="C0", label=label)
     shown = np.isfinite(energy)
     if shown.sum() >= 2 and np.isfinite(e.spectral[k]):
         centre, mean = levels[shown].mean(), energy[shown].mean()

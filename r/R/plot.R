@@ -222,12 +222,18 @@ qx_plot_logscale <- function(x, k, main = NULL, name = NULL, ...) {
   arrows(levels[ok], (y - half)[ok], levels[ok], (y + half)[ok], angle = 90, code = 3L, length = 0.04)
   fit <- qx_fit_levels(x, k)
   inside <- ok & levels >= fit[1L] & levels <= fit[2L]
+  curve <- attr(x, "level_fit")
   if (sum(inside) >= 2L && is.finite(x$spectral_wls[k])) {
-    w <- 1 / attr(x, "level_variance")[k, inside]
-    centre <- sum(w * levels[inside]) / sum(w)
-    height <- sum(w * y[inside]) / sum(w)
-    ends <- range(levels[inside])
-    lines(ends, height + x$spectral_wls[k] * (ends - centre), col = "steelblue", lwd = 2)
+    if (!is.null(curve) && sum(is.finite(curve[k, ])) >= 2L) {  # the fitted process, with its bend
+      drawn <- is.finite(curve[k, ])
+      lines(levels[drawn], curve[k, drawn], col = "steelblue", lwd = 2)
+    } else {  # a result made before the fit kept its values: the line of its slope
+      w <- 1 / attr(x, "level_variance")[k, inside]
+      centre <- sum(w * levels[inside]) / sum(w)
+      height <- sum(w * y[inside]) / sum(w)
+      ends <- range(levels[inside])
+      lines(ends, height + x$spectral_wls[k] * (ends - centre), col = "steelblue", lwd = 2)
+    }
   }
   shown <- is.finite(energy)
   if (sum(shown) >= 2L && is.finite(x$spectral[k]))
@@ -235,7 +241,7 @@ qx_plot_logscale <- function(x, k, main = NULL, name = NULL, ...) {
   # in the corner the line leaves empty: the upper left for a rising line, the lower left for a falling one
   legend(if (!is.finite(x$spectral[k]) || x$spectral[k] >= 0) "topleft" else "bottomleft", bty = "n", cex = 0.9, lty = c(1L, 3L, NA), lwd = c(2, 1, 1), pch = c(NA, NA, 19L),
          col = c("steelblue", "black", "black"),
-         legend = c(sprintf("weighted fit, levels %d-%d: slope %.3f", as.integer(fit[1L]), as.integer(fit[2L]),
+         legend = c(sprintf("weighted fit, levels %d-%d: spectral exponent %.3f", as.integer(fit[1L]), as.integer(fit[2L]),
                             x$spectral_wls[k]),
                     sprintf("the program's slope (its own wavelet and coefficients): %.3f", x$spectral[k]),
                     "log2 energy - bias, with its 95% bar"))

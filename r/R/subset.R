@@ -3,7 +3,7 @@
 # order, so that row k of the result and row k of each matrix stay the same window. Rows and
 # columns at once (x[i, j]) give a plain selection without them, as data.frame's `[` does.
 
-qx_level_matrices <- c("level_log2_energy", "level_count", "level_bias", "level_variance")
+qx_level_matrices <- c("level_log2_energy", "level_count", "level_bias", "level_variance", "level_fit")
 
 `[.qx_estimate` <- function(x, i, j, ..., drop) {
   rows <- nargs() - as.integer(!missing(drop)) >= 3L && !missing(i)  # x[i, ] or x[i, j]: rows picked

@@ -45,11 +45,10 @@ qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] el
     the old name with class \code{qx_deprecated_warning}.}
   \item{threads}{the windows (of a frame: the series) are shared among this many threads; 0, the
     processors the process may run on (QX_THREADS where it is set); the rows do not change.}
-  \item{levels}{the levels of the weighted fit: "auto", from level 3, or 5 levels below the last
-    where that is finer (the finest levels of a sampled path or of noise with memory bend away
-    from its power law), to the last level, or to the coarsest holding at least 8 coefficients
-    where that leaves 5 levels or more; (j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from
-    j1 to the last level; the program's own slope keeps every level.}
+  \item{levels}{the levels of the weighted fit: "auto", from level 2 to the last level, or to
+    the coarsest holding at least 8 coefficients where that leaves 6 levels or more; (j1, j2), 1
+    <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the program's own slope
+    keeps every level.}
   \item{boundary}{"exclude": the level statistics and the weighted fit take only the
     coefficients whose filter support lies within the window's samples, without wrapping round
     its end; "wrap": every one over the samples, as the program does. A level left out of the
@@ -112,15 +111,20 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
     file.}
   \item{r2}{(double) coefficient of determination of that line, in double (NaN when every level
     has the same energy); not in the result file.}
-  \item{spectral_wls}{(double) the weighted, bias-corrected slope over the levels of
-    \code{levels}: y_j = level_log2_energy - level_bias against j, weights 1 / level_variance
-    (NaN with fewer than 2 levels).}
+  \item{spectral_wls}{(double) the weighted, bias-corrected spectral exponent over the levels of
+    \code{levels}: y_j = level_log2_energy - level_bias, weights 1 / level_variance, fitted by a
+    sampled power-law process (a path above 1, its increments below), whose finest levels bend
+    away from a line of that slope as the sampling folds its spectrum (level_fit); NaN with
+    fewer than 2 levels.}
   \item{spectral_wls_se}{(double) its standard error for Gaussian coefficients, scaled up by
     sqrt(chi-square / (wls_levels - 2)) where the weighted residuals are larger than the weights
     expect.}
   \item{spectral_ci_low}{(double) the 95\% interval of spectral_wls: spectral_wls - 1.96
-    spectral_wls_se.}
-  \item{spectral_ci_high}{(double) spectral_wls + 1.96 spectral_wls_se.}
+    spectral_wls_se, or lower where a straight line through the levels cannot tell a path with H
+    near 0 from a noise with H near 1 (its interval reaches 1): then the interval spans the fits
+    of both.}
+  \item{spectral_ci_high}{(double) spectral_wls + 1.96 spectral_wls_se, or higher as
+    spectral_ci_low says.}
   \item{hurst_ci_low}{(double) the 95\% interval of the Hurst exponent by the program's rule:
     (spectral_ci_low - 1) / 2.}
   \item{hurst_ci_high}{(double) (spectral_ci_high - 1) / 2.}
@@ -161,10 +165,16 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
     filter support lies within the window's samples ("exclude"; a level left with fewer than 2
     is left out of the weighted fit, its energy, bias and variance NaN).}
   \item{level_bias}{(attribute; double matrix, windows x levels_used) g_j = digamma(n_j / 2) /
-    ln 2 - log2(n_j / 2), n_j = level_count: the bias of log2 of a mean of n_j squared Gaussian
-    coefficients.}
+    ln 2 - log2(n_j / 2): the bias of log2 of a mean of n_j squared Gaussian coefficients, n_j =
+    level_count divided by the factor by which the correlation of the level's coefficients under
+    the fitted process inflates the variance of their mean square (level_count where no slope
+    was fitted).}
   \item{level_variance}{(attribute; double matrix, windows x levels_used) sigma_j^2 =
-    trigamma(n_j / 2) / (ln 2)^2: the variance of that log2.}
+    trigamma(n_j / 2) / (ln 2)^2, n_j as for level_bias: the variance of that log2.}
+  \item{level_fit}{(attribute; double matrix, windows x levels_used) the weighted fit at each
+    level it took, on the scale of level_log2_energy - level_bias: the constant plus log2 of the
+    mean square the fitted process gives the level (a line of slope spectral_wls but for the
+    bend the finest levels take from the sampling); NaN at the other levels.}
   \item{filled}{(attribute; double, whole numbers indices, from 1) indices of the gaps
     gaps="interpolate" filled on the straight line between the values around them (none with the
     other rules).}

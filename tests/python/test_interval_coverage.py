@@ -2,9 +2,9 @@
 in at least 90% of the windows of exact series: fractional Brownian motion and its increments
 (fractional Gaussian noise) at H = 0.3, 0.5 and 0.8, and white noise, 320 non-overlapping windows
 of 1024 samples per case from series of the project's generator (tools/fbm, fixed seeds). An
-interval that never misses (wider than the data need) fails too, as does a mean of hurst_wls on
-fBm more than 0.03 from H at H 0.5 and 0.8 (below, the finest levels of a sampled path still pull
-it low at this window: docs/estimates.md)."""
+interval that never misses (wider than the data need) fails too, as does a mean of hurst_wls more
+than 0.03 from the truth on fBm, H 0.2 included: there the finest levels of a sampled path bend
+furthest from a straight line, and the fit takes the bend from the model of the sampled process."""
 
 import os
 import subprocess
@@ -19,7 +19,7 @@ WINDOWS = 320
 PER_SERIES = 16  # windows per generated series, as tools/accuracy takes them
 
 CASES = [  # kind, H; the exponent by the program's rule is H for fBm, H - 1 for its increments
-    ("fBm", 0.3), ("fBm", 0.5), ("fBm", 0.8),
+    ("fBm", 0.2), ("fBm", 0.3), ("fBm", 0.5), ("fBm", 0.8),
     ("fGn", 0.3), ("fGn", 0.5), ("fGn", 0.8),
 ]
 
@@ -49,7 +49,7 @@ def test_default_interval_covers_the_truth(kind, hurst, tmp_path):
     covered = np.mean((r.hurst_ci_low <= truth) & (truth <= r.hurst_ci_high))
     assert 0.90 <= covered < 0.995, covered
     assert np.mean(r.wls_trusted) >= 0.85
-    if kind == "fBm" and hurst >= 0.5:
+    if kind == "fBm":
         assert abs(np.mean(r.hurst_wls) - hurst) < 0.03
     if kind == "fGn" and hurst == 0.5:  # white noise: the intervals of the weighted estimate hold there
         assert abs(np.mean(r.hurst_wls) + 0.5) < 3 * np.std(r.hurst_wls) / np.sqrt(len(r))

@@ -1,6 +1,8 @@
 """How far to trust each estimate: the level statistics, the weighted fit, its interval and its
-goodness of fit are checked against an independent evaluation (scipy's digamma, polygamma and
-chi-square, numpy's weighted least squares) on the level energies the module returns; dropping
+goodness of fit are checked against an independent evaluation (the sampled process's level
+variances summed here at the fitted exponent from the 4-tap wavelet's cascade filter, scipy's
+digamma, polygamma and chi-square, numpy's weighted least squares) on the level energies the
+module returns; dropping
 levels widens the interval; on white noise the interval covers the true slope about 95 times in
 100; the boundary choice and the levels leave the program's rows alone."""
 
@@ -36,27 +38,93 @@ CASES = [  # name, series, window, shift, order, levels, boundary, fit_wavelet
 
 
 def auto_levels(counts):
-    """The levels of levels="auto" for a window's level counts: from level 3, or 5 below the last
-    level where that is finer, to the coarsest level holding at least 8 coefficients where that
-    leaves 5 levels or more, else to the last; at least 3 levels where the window has them."""
+    """The levels of levels="auto" for a window's level counts: from level 2 to the coarsest level
+    holding at least 8 coefficients where that leaves 6 levels or more, else to the last; at least
+    3 levels where the window has them."""
     m = len(counts)
-    onset = max(3, m - 5)
+    onset = 2
     full = max([j for j in range(1, m + 1) if counts[j - 1] >= 8], default=1)
-    last = full if full - onset + 1 >= 5 else m
+    last = full if full - onset + 1 >= 6 else m
     return min(onset, max(1, last - 2)), last
 
 
-def expected_fit(y, sigma2, levels):
-    """slope, its standard error and the chi-square probability of the weighted least-squares
-    line of y against levels (weights 1/sigma2), by numpy's polyfit and scipy's chi2; the standard
-    error scaled by sqrt(chi-square / (levels - 2)) where that exceeds 1."""
+def expected_line(y, sigma2, levels):
+    """slope and standard error of the weighted least-squares line of y against levels (weights
+    1/sigma2), by numpy's polyfit, the standard error scaled by sqrt(chi-square / (levels - 2))
+    where that exceeds 1."""
     (slope, intercept), cov = np.polyfit(levels, y, 1, w=1.0 / np.sqrt(sigma2), cov="unscaled")
-    residual = y - (slope * levels + intercept)
-    chi_square = np.sum(residual ** 2 / sigma2)
-    if len(levels) < 3:
-        return slope, math.sqrt(cov[0, 0]), math.nan
-    scale = max(1.0, chi_square / (len(levels) - 2))
-    return slope, math.sqrt(cov[0, 0] * scale), stats.chi2.sf(chi_square, len(levels) - 2)
+    chi_square = np.sum((y - (slope * levels + intercept)) ** 2 / sigma2)
+    scale = max(1.0, chi_square / (len(levels) - 2)) if len(levels) > 2 else 1.0
+    return slope, math.sqrt(cov[0, 0] * scale)
+
+
+D4 = np.array([0.4829629, 0.8365163, 0.22414386, -0.12940952], dtype=np.float32).astype(np.float64)
+
+
+def cascade(level):
+    """Level `level`'s filter of the 4-tap wavelet: its high-pass spread by 2^(level-1), convolved
+    with the low-pass spread by 2^(level-2), ..., 1."""
+    def spread(f, by):
+        out = np.zeros((len(f) - 1) * by + 1)
+        out[::by] = f
+        return out
+    f = spread(D4[::-1] * (-1.0) ** np.arange(4), 2 ** (level - 1))
+    for i in range(level - 1):
+        f = np.convolve(f, spread(D4, 2 ** i))
+    return f
+
+
+def process_covariance(beta, t):
+    """Covariance of samples t apart of the sampled process with spectral exponent beta: fBm
+    (generalized) above 1, its increments below."""
+    t = np.abs(t).astype(np.float64)
+    if beta > 1:
+        return -0.5 * t ** (beta - 1)
+    h2 = beta + 1
+    return 0.5 * (np.abs(t + 1) ** h2 - 2 * t ** h2 + np.abs(t - 1) ** h2)
+
+
+def level_moments(beta, level):
+    """log2 of level's coefficient variance and 1 + 2 sum over lags 1..8 of their correlation
+    squared (for level > 4, that of level 4), summed over the cascade's pairs of taps."""
+    def covariance(lag, j):
+        f = cascade(j)
+        a = np.arange(len(f))
+        return f @ process_covariance(beta, (a[:, None] - a[None, :]) + lag * 2 ** j) @ f
+    model_level = min(level, 8)
+    log2_energy = math.log2(covariance(0, model_level)) + beta * (level - model_level)
+    j = min(level, 4)
+    factor = 1 + 2 * sum((covariance(m, j) / covariance(0, j)) ** 2 for m in range(1, 9))
+    return log2_energy, factor
+
+
+def check_model_fit(r, k, fitted, straight):
+    """Window k's fit with the 4-tap wavelet: at its spectral_wls the Gauss-Newton step of the
+    model's weighted least squares is nil; bias, variance, level_fit, standard error and fit_q are
+    those of the model there (the module reads the model from a grid, so to a tolerance)."""
+    beta = r.spectral_wls[k]
+    levels = np.flatnonzero(fitted) + 1
+    moments = [level_moments(beta, j) for j in levels]
+    step = 1e-4
+    slope = np.array([(level_moments(beta + step, j)[0] - level_moments(beta - step, j)[0]) / (2 * step)
+                      for j in levels])
+    model = np.array([m[0] for m in moments])
+    effective = r.level_count[k][fitted] / np.array([m[1] for m in moments])
+    bias = special.digamma(effective / 2) / LN2 - np.log2(effective / 2)
+    variance = special.polygamma(1, effective / 2) / LN2 ** 2
+    np.testing.assert_allclose(r.level_bias[k][fitted], bias, rtol=2e-3)
+    np.testing.assert_allclose(r.level_variance[k][fitted], variance, rtol=2e-3)
+    residual = r.level_log2_energy[k][fitted].astype(np.float64) - bias - model
+    w = 1 / variance
+    offset = np.sum(w * residual) / np.sum(w)
+    d = slope - np.sum(w * slope) / np.sum(w)
+    assert abs(np.sum(w * d * (residual - offset)) / np.sum(w * d * d)) < 2e-3  # the step from beta
+    np.testing.assert_allclose(r.level_fit[k][fitted], offset + model, atol=2e-3)
+    chi_square = np.sum(w * (residual - offset) ** 2)
+    scale = max(1.0, chi_square / (len(levels) - 2)) if len(levels) > 2 else 1.0
+    assert r.spectral_wls_se[k] == pytest.approx(math.sqrt(scale / np.sum(w * d * d)), rel=1e-2)
+    if len(levels) > 2:
+        assert r.fit_q[k] == pytest.approx(stats.chi2.sf(chi_square, len(levels) - 2), abs=1e-2)
 
 
 @pytest.mark.filterwarnings("ignore::UserWarning")
@@ -70,39 +138,51 @@ def test_against_an_independent_evaluation(name, x, window, shift, order, levels
         assert np.array_equal(r.level_count, np.tile(window // 2 ** np.arange(1, m + 1), (len(r), 1)))
     entering = n >= 2
     assert np.array_equal(np.isfinite(r.level_variance), entering)
+    assert np.array_equal(np.isfinite(r.level_bias), entering)
     assert np.isnan(r.level_log2_energy[~entering]).all()
     with np.errstate(invalid="ignore", divide="ignore"):
         bias = np.where(entering, special.digamma(n / 2) / LN2 - np.log2(n / 2), np.nan)
         variance = np.where(entering, special.polygamma(1, n / 2) / LN2 ** 2, np.nan)
-    np.testing.assert_allclose(r.level_bias, bias, rtol=1e-12, atol=1e-13)  # a difference of two logs
-    np.testing.assert_allclose(r.level_variance, variance, rtol=1e-13)
+    # correlated coefficients are worth fewer independent ones: a larger variance, a bias further down
+    assert np.all(r.level_variance[entering] >= variance[entering] * (1 - 1e-12))
+    assert np.all(r.level_variance[entering] <= variance[entering] * 1.6)
+    assert np.all(r.level_bias[entering] <= bias[entering] + 1e-12)
 
     if boundary == "exclude" and fit_wavelet:  # the fit wavelet's taps decide which coefficients are clear
         assert np.all(r.level_count == r.level_count[0])
+    checked = 0
     for k in range(len(r)):
         first, last = auto_levels(r.level_count[k]) if levels == "auto" else (levels[0], levels[1] or m)
         fitted = entering[k] & (j >= first) & (j <= last)
         assert r.wls_levels[k] == fitted.sum()
         assert (r.wls_first_level[k], r.wls_last_level[k]) == ((j[fitted][0], j[fitted][-1]) if fitted.any() else (0, 0))
+        assert np.array_equal(np.isfinite(r.level_fit[k]), fitted if fitted.sum() >= 2 else np.zeros(m, bool))
         if fitted.sum() < 2:
             assert np.isnan([r.spectral_wls[k], r.spectral_wls_se[k], r.fit_q[k], r.hurst_wls[k]]).all()
             assert not r.wls_trusted[k]
             continue
-        y = r.level_log2_energy[k].astype(np.float64) - bias[k]
-        slope, se, q = expected_fit(y[fitted], variance[k][fitted], j[fitted])
-        assert r.spectral_wls[k] == pytest.approx(slope, rel=1e-10, abs=1e-12)
-        assert r.spectral_wls_se[k] == pytest.approx(se, rel=1e-10)
-        assert r.fit_q[k] == pytest.approx(q, rel=1e-8, abs=1e-14, nan_ok=True)
-        assert r.wls_trusted[k] == (fitted.sum() >= 3 and q >= 0.05)
+        assert r.wls_trusted[k] == (fitted.sum() >= 3 and r.fit_q[k] >= 0.05)
+        if (fit_wavelet or r.wavelet_used[k]) == 4:
+            check_model_fit(r, k, fitted, None)
+            checked += 1
+        # the interval: 1.96 standard errors either side, or where the straight line's reaches 1, wide
+        # enough for the fits of both kinds of process
+        line, line_se = expected_line(r.level_log2_energy[k][fitted].astype(np.float64) - bias[k][fitted],
+                                      variance[k][fitted], j[fitted])
+        low, high = r.spectral_wls[k] - 1.96 * r.spectral_wls_se[k], r.spectral_wls[k] + 1.96 * r.spectral_wls_se[k]
+        if abs(line - 1) >= 1.96 * line_se * (1 + 1e-9):
+            assert (r.spectral_ci_low[k], r.spectral_ci_high[k]) == (low, high)
+        else:
+            assert r.spectral_ci_low[k] <= low and r.spectral_ci_high[k] >= high
+        assert (r.spectral_wls[k] > 1) == (line > 1)  # the kind the straight line's slope lies in
         # the program's own slope: the same linear combination of the levels, its variance from
         # the counts over the samples
         c = np.linalg.pinv(np.column_stack([np.ones(m), j]))[1]
         program = window // 2 ** np.arange(1, m + 1)
         assert r.spectral_se[k] == pytest.approx(
             math.sqrt(np.sum(c ** 2 * special.polygamma(1, program / 2) / LN2 ** 2)), rel=1e-10)
-    z = 1.96
-    np.testing.assert_array_equal(r.spectral_ci_low, r.spectral_wls - z * r.spectral_wls_se)
-    np.testing.assert_array_equal(r.spectral_ci_high, r.spectral_wls + z * r.spectral_wls_se)
+    if fit_wavelet == 4:
+        assert checked > 0
     np.testing.assert_array_equal(r.hurst_ci_low, (r.spectral_ci_low - 1) / 2)
     np.testing.assert_array_equal(r.hurst_ci_high, (r.spectral_ci_high - 1) / 2)
     np.testing.assert_array_equal(r.hurst_wls, (r.spectral_wls - 1) / 2)
@@ -187,9 +267,9 @@ def test_plots_draw_the_band_and_the_logscale_diagram():
     r.plot(ax=top, exponent="spectral")
     assert r.plot_logscale(3, ax=bottom) is bottom
     weighted = next(line for line in bottom.get_lines() if line.get_label().startswith("weighted"))
-    xs, ys = weighted.get_data()
-    assert list(xs) == [2, 6]
-    assert (ys[1] - ys[0]) / 4 == pytest.approx(r.spectral_wls[3])
+    xs, ys = weighted.get_data()  # the fitted process at the levels of the fit, with its bend
+    assert list(xs) == [2, 3, 4, 5, 6]
+    assert list(ys) == list(r.level_fit[3][1:6])
     with pytest.raises(IndexError):
         r.plot_logscale(len(r))
     with pytest.raises(ValueError):

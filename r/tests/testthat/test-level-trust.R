@@ -1,6 +1,7 @@
 # How far to trust each estimate: the level statistics against R's digamma and trigamma, the
-# weighted fit against a weighted least-squares solve, its goodness of fit against pchisq; the
-# levels and boundary arguments; the band and the logscale diagram draw.
+# weighted fit of the sampled process against its own residuals (level_fit) and pchisq; the
+# levels and boundary arguments; the band and the logscale diagram draw. (The model's values are
+# checked against an independent sum over the cascade filter in tests/python/test_level_trust.py.)
 
 set.seed(23)
 walk <- cumsum(rnorm(4000L))
@@ -16,31 +17,40 @@ test_that("the level statistics and the weighted fit agree with an independent e
     m <- attr(e, "levels_used")
     n <- attr(e, "level_count")
     entering <- n >= 2
-    half <- n[entering] / 2
-    expect_equal(attr(e, "level_bias")[entering], digamma(half) / log(2) - log2(half), tolerance = 1e-12)
-    expect_equal(attr(e, "level_variance")[entering], trigamma(half) / log(2)^2, tolerance = 1e-12)
-    expect_true(all(is.na(attr(e, "level_variance")[!entering])))
-    # "auto" for a window of 512: level 3 to the last
-    fit <- if (identical(case$levels, "auto")) c(3, m) else c(case$levels[1L], if (is.na(case$levels[2L])) m else case$levels[2L])
+    variance <- attr(e, "level_variance")
+    bias <- attr(e, "level_bias")
+    expect_true(all(is.na(variance[!entering])))
+    # each level's bias and variance are those of a mean square over as many independent
+    # coefficients as its correlated ones are worth: at most level_count
+    worth <- vapply(which(entering), function(i)
+      2 * uniroot(function(h) trigamma(h) / log(2)^2 - variance[i], c(0.05, n[i]), tol = 1e-13)$root, 0)
+    expect_true(all(worth <= n[entering] * (1 + 1e-9)))
+    expect_true(all(worth >= n[entering] / 1.6))
+    expect_equal(bias[entering], digamma(worth / 2) / log(2) - log2(worth / 2), tolerance = 1e-8)
+    # "auto" for a window of 512: level 2 to the last
+    fit <- if (identical(case$levels, "auto")) c(2, m) else c(case$levels[1L], if (is.na(case$levels[2L])) m else case$levels[2L])
     for (k in seq_len(nrow(e))) {
       use <- entering[k, ] & seq_len(m) >= fit[1L] & seq_len(m) <= fit[2L]
       j <- seq_len(m)[use]
-      y <- (attr(e, "level_log2_energy")[k, ] - attr(e, "level_bias")[k, ])[use]
-      w <- 1 / attr(e, "level_variance")[k, use]
-      X <- cbind(1, j)
-      information <- t(X) %*% (w * X)
-      beta <- solve(information, t(X) %*% (w * y))
-      expect_equal(e$spectral_wls[k], beta[2L], tolerance = 1e-10)
-      chi <- sum(w * (y - X %*% beta)^2)
-      scale <- if (length(j) >= 3L) max(1, chi / (length(j) - 2L)) else 1  # where the levels scatter more
-      expect_equal(e$spectral_wls_se[k], sqrt(solve(information)[2L, 2L] * scale), tolerance = 1e-10)
+      expect_identical(unname(is.finite(attr(e, "level_fit")[k, ])), unname(use))
+      y <- (attr(e, "level_log2_energy")[k, ] - bias[k, ])[use]
+      w <- 1 / variance[k, use]
+      residual <- y - attr(e, "level_fit")[k, use]
+      expect_equal(sum(w * residual), 0, tolerance = 1e-9)  # the fit's constant
+      chi <- sum(w * residual^2)
       expect_identical(c(e$wls_first_level[k], e$wls_last_level[k]), as.integer(range(j)))
       expect_identical(e$wls_trusted[k], length(j) >= 3L && e$fit_q[k] >= 0.05)
       expect_equal(e$fit_q[k], if (length(j) >= 3L) pchisq(chi, length(j) - 2L, lower.tail = FALSE) else NaN,
                    tolerance = 1e-8)
+      # the fitted process bends from the line of its slope at the finest levels only
+      ends <- range(j)
+      slope <- unname(diff(attr(e, "level_fit")[k, ends]) / diff(ends))
+      expect_equal(slope, e$spectral_wls[k], tolerance = 0.2)
     }
-    expect_identical(e$hurst_ci_low, ((e$spectral_wls - 1.96 * e$spectral_wls_se) - 1) / 2)
-    expect_identical(e$hurst_ci_high, ((e$spectral_wls + 1.96 * e$spectral_wls_se) - 1) / 2)
+    expect_true(all(e$spectral_ci_low <= e$spectral_wls - 1.96 * e$spectral_wls_se))
+    expect_true(all(e$spectral_ci_high >= e$spectral_wls + 1.96 * e$spectral_wls_se))
+    expect_identical(e$hurst_ci_low, (e$spectral_ci_low - 1) / 2)
+    expect_identical(e$hurst_ci_high, (e$spectral_ci_high - 1) / 2)
     expect_identical(e$hurst_wls, (e$spectral_wls - 1) / 2)
     expect_type(e$wls_trusted, "logical")
     # the program's columns do not change
