@@ -160,7 +160,7 @@ class Estimate:
 
     def plot_logscale(self, k: int, ax=None):
         """The logscale diagram of window k: each level's bias-corrected log2 energy with its 95%
-        bar, the program's line and the weighted line.
+        bar, the program's line and the weighted fit.
 
         Parameters
         ----------
@@ -173,7 +173,8 @@ class Estimate:
         -------
         matplotlib.axes.Axes
             The axes drawn on: y_j = ``level_log2_energy - level_bias`` against the level j with
-            bars of 1.96 sqrt(``level_variance``), the weighted line over the levels of the fit,
+            bars of 1.96 sqrt(``level_variance``), the weighted fit over its levels (``level_fit``:
+            the fitted process, a line of slope ``spectral_wls`` bending at the finest levels),
             and the program's line (slope ``spectral``) through the mean of its level energies;
             the title names the series, the window and the time of its last sample.
 

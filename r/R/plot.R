@@ -195,7 +195,7 @@ qx_fit_levels <- function(x, k) {
 }
 
 # The logscale diagram of window k of a qx_estimate: y_j = log2 energy - bias with bars of
-# 1.96 sigma_j, the weighted line over the levels of its fit and the program's line.
+# 1.96 sigma_j, the weighted fit over its levels (level_fit) and the program's line.
 qx_plot_logscale <- function(x, k, main = NULL, name = NULL, ...) {
   if (is.null(name)) name <- qx_deparsed(substitute(x))
   call <- sys.call()

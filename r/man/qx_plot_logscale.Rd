@@ -4,10 +4,12 @@
 \description{
 Base graphics: for window \code{k} of an estimate, each level's bias-corrected log2 energy
 \code{y_j = level_log2_energy - level_bias} against the level with a bar of
-\code{1.96 sqrt(level_variance)} either side, the weighted line (slope \code{spectral_wls}) over
-the levels of its fit, and the program's line (slope \code{spectral}, dotted) through the mean of
-the level energies. Levels that lie on the weighted line within their bars make a trustworthy
-estimate; a curve says the range of levels matters. The weighted line spans the window's own
+\code{1.96 sqrt(level_variance)} either side, the weighted fit over the levels it took
+(\code{level_fit}: the fitted process, a line of slope \code{spectral_wls} that bends at the
+finest levels as sampling folds the spectrum), and the program's line (slope \code{spectral},
+dotted) through the mean of the level energies. Levels that lie on the weighted fit within their
+bars make a trustworthy estimate; a further bend says the range of levels matters. The weighted
+fit spans the window's own
 levels of the fit (\code{wls_first_level} to \code{wls_last_level} where the result has them,
 else the \code{levels} asked for). Rows taken from a result keep their level data: the diagram of
 row 1 of \code{e[5:8, ]} is window 5's.

@@ -125,8 +125,12 @@ def test_the_weighted_estimate_the_band_belongs_to_and_the_windows_it_does_not_t
 def test_the_logscale_fit_spans_the_window_s_own_levels_where_the_result_has_them():
     e = qx.estimate(walk(6, 3000), window=1024, shift=512, levels=(2, 6))
     ax = e.plot_logscale(1)
-    assert list(line(ax, "weighted fit").get_xdata()) == [2, 6]  # the levels asked for
-    own = {**e._values, "wls_first_level": np.full(len(e), 3, np.int32), "wls_last_level": np.full(len(e), 5, np.int32)}
+    fitted = line(ax, "weighted fit")  # the fitted process at each level asked for
+    assert list(fitted.get_xdata()) == [2, 3, 4, 5, 6]
+    assert list(fitted.get_ydata()) == list(e.level_fit[1][1:6])
+    # an estimate made before the fit kept its values: the line of its slope over the window's own levels
+    own = {key: value for key, value in e._values.items() if key != "level_fit"}
+    own.update(wls_first_level=np.full(len(e), 3, np.int32), wls_last_level=np.full(len(e), 5, np.int32))
     ax = qx.Estimate(own, e._fit_levels, e._settings).plot_logscale(1)
     assert list(line(ax, "weighted fit").get_xdata()) == [3, 5]
     assert ax.get_title() == (f"series: logscale diagram of window 1 (last sample at time mark {e.time_exact[1]:g})\n"
