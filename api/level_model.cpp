@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::size_t kGridPoints = static_cast<std::size_t>((1.0 - 2.0 * kModelEdge) / kModelStep + 0.5) + 1;
 
-double exponentOf(ProcessKind kind, double hurst) { return kind == ProcessKind::Path ? 2.0 * hurst + 1.0 : 2.0 * hurst - 1.0; }
-double hurstOf(ProcessKind kind, double beta) { return kind == ProcessKind::Path ? (beta - 1.0) * 0.5 : (beta + 1.0) * 0.5; }
+double exponentOf(ProcessKind kind, double hurst) { return kind == ProcessKind::Noise ? 2.0 * hurst - 1.0 : 2.0 * hurst + 1.0; }
+double hurstOf(ProcessKind kind, double beta) { return kind == ProcessKind::Noise ? (beta + 1.0) * 0.5 : (beta - 1.0) * 0.5; }
 
 // Full convolution of a with b spread by `spread` (b's taps 0, spread, 2 spread, ...).
 std::vector<double> convolveSpread(const std::vector<double>& a, const std::vector<double>& b, std::size_t spread) {
@@ -68,24 +68,32 @@ LevelModel::LevelModel(std::int32_t code) {
     if (taps.empty()) throw std::invalid_argument("no filter table for code " + std::to_string(code));
     const std::vector<std::vector<double>> r = cascadeAutocorrelations(taps);
     const std::size_t longest = r.back().size() + (std::size_t{1} << kCorrelationLevels) * kCorrelationLags + 2;
-    std::vector<double> logOf(longest, 0.0), power(longest);
-    for (std::size_t t = 1; t < longest; ++t) logOf[t] = std::log(static_cast<double>(t));
-    for (const ProcessKind kind : {ProcessKind::Path, ProcessKind::Noise}) {
+    std::vector<double> logOf(longest + 1, 0.0), covariance(longest);
+    for (std::size_t t = 1; t <= longest; ++t) logOf[t] = std::log(static_cast<double>(t));
+    for (const ProcessKind kind : {ProcessKind::Path, ProcessKind::AveragedPath, ProcessKind::Noise}) {
         Table& table = tables_[static_cast<std::size_t>(kind)];
         for (auto& v : table.log2Energy) v.resize(kGridPoints);
         for (auto& v : table.factor) v.resize(kGridPoints);
         for (std::size_t i = 0; i < kGridPoints; ++i) {
             const double twoH = 2.0 * (kModelEdge + kModelStep * static_cast<double>(i));
-            power[0] = 0.0;
-            for (std::size_t t = 1; t < longest; ++t) power[t] = std::exp(twoH * logOf[t]);
-            const auto covariance = [&](std::size_t t) {  // of samples t apart
-                return kind == ProcessKind::Path ? -0.5 * power[t]
-                                                 : 0.5 * (power[t + 1] - 2.0 * power[t] + power[t == 0 ? 1 : t - 1]);
+            // |t + 1|^a - 2|t|^a + |t - 1|^a, for large t without the cancellation of its three terms
+            const auto secondDifference = [&](std::size_t t, double a) {
+                if (t == 0) return 2.0;
+                if (t == 1) return std::exp2(a) - 2.0;
+                const double x = 1.0 / static_cast<double>(t);
+                return std::exp(a * logOf[t]) * (std::expm1(a * std::log1p(x)) + std::expm1(a * std::log1p(-x)));
             };
+            for (std::size_t t = 0; t < longest; ++t) {  // of samples t apart
+                switch (kind) {
+                case ProcessKind::Path: covariance[t] = t == 0 ? 0.0 : -0.5 * std::exp(twoH * logOf[t]); break;
+                case ProcessKind::AveragedPath: covariance[t] = -0.5 * secondDifference(t, twoH + 2.0); break;
+                case ProcessKind::Noise: covariance[t] = 0.5 * secondDifference(t, twoH); break;
+                }
+            }
             const auto lagged = [&](const std::vector<double>& rj, std::size_t shift) {  // sum over lags of r_j(t) K(t + shift)
-                double sum = rj[0] * covariance(shift);
+                double sum = rj[0] * covariance[shift];
                 for (std::size_t t = 1; t < rj.size(); ++t)
-                    sum += rj[t] * (covariance(shift + t) + covariance(shift > t ? shift - t : t - shift));
+                    sum += rj[t] * (covariance[shift + t] + covariance[shift > t ? shift - t : t - shift]);
                 return sum;
             };
             for (std::int32_t j = 1; j <= kModelLevels; ++j) {

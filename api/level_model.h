@@ -1,11 +1,15 @@
 // What a sampled power-law process gives each level of a wavelet's decomposition, for the weighted
 // fit: log2 of the expected mean square of level j (1 = finest) and the factor by which the
 // correlation of the level's coefficients inflates the variance of their mean square, as functions
-// of the spectral exponent beta. Two kinds of process, the program's rule for each:
+// of the spectral exponent beta. Three kinds of process, each read by the program's rule:
 //   a path, beta in (1, 3): samples of fractional Brownian motion with H = (beta - 1) / 2,
 //     generalized covariance -|t|^(2H) / 2;
+//   an averaged path, beta in (1, 3): the means of that motion over each step (a table of
+//     monthly means of a level, say), generalized covariance
+//     -(|t + 1|^(2H+2) - 2|t|^(2H+2) + |t - 1|^(2H+2)) / 2 up to a constant factor;
 //   a noise, beta in (-1, 1): its increments (fractional Gaussian noise) with H = (beta + 1) / 2,
-//     covariance (|t + 1|^(2H) - 2|t|^(2H) + |t - 1|^(2H)) / 2.
+//     covariance (|t + 1|^(2H) - 2|t|^(2H) + |t - 1|^(2H)) / 2 (its means over steps are the same
+//     process).
 // Sampling folds the spectrum at the sampling rate, so the finest levels depart from the straight
 // line beta * j by a share that shrinks by about 2^-beta per level (slowly for a path with small H):
 // the model holds that departure, the fit takes the line's slope from what is left.
@@ -30,7 +34,7 @@ inline constexpr std::int32_t kCorrelationLags = 8;  // lags 1..8 of the coeffic
 inline constexpr double kModelStep = 0.005;         // of H on the grid
 inline constexpr double kModelEdge = 0.005;         // the grid's H runs from kModelEdge to 1 - kModelEdge
 
-enum class ProcessKind { Path, Noise };
+enum class ProcessKind { Path, AveragedPath, Noise };
 
 // The lowest and the highest spectral exponent a kind's grid holds.
 double lowestExponent(ProcessKind kind);
@@ -53,7 +57,7 @@ private:
         std::array<std::vector<double>, kModelLevels> log2Energy;
         std::array<std::vector<double>, kCorrelationLevels> factor;
     };
-    std::array<Table, 2> tables_;  // by ProcessKind
+    std::array<Table, 3> tables_;  // by ProcessKind
 };
 
 // The model of a decomposition code's wavelet, made on first use and kept for the process

@@ -175,12 +175,17 @@ ModelFit modelFit(const LevelModel& model, std::span<const float> log2Energy, st
     result.fit.fitQ = fit.fitQ;
     result.low = fit.beta - kIntervalZ * fit.stderr_;
     result.high = fit.beta + kIntervalZ * fit.stderr_;
-    if (std::abs(line.slope - 1.0) < kIntervalZ * line.slopeStderr) {
-        const ProcessKind other = kind == ProcessKind::Path ? ProcessKind::Noise : ProcessKind::Path;
+    // the kinds the levels cannot tell from the one fitted: a path sampled at points or averaged
+    // over each step, and near beta = 1 (where the line's interval reaches it) a path or a noise
+    const bool nearOne = std::abs(line.slope - 1.0) < kIntervalZ * line.slopeStderr;
+    for (const ProcessKind other : {ProcessKind::AveragedPath, ProcessKind::Path, ProcessKind::Noise}) {
+        const bool otherIsPath = other != ProcessKind::Noise;
+        if (other == kind || (otherIsPath != (kind != ProcessKind::Noise) && !nearOne)) continue;
         const KindFit also = fitKind(model, other, log2Energy, counts, entering, line.slope);
         result.low = std::min(result.low, also.beta - kIntervalZ * also.stderr_);
         result.high = std::max(result.high, also.beta + kIntervalZ * also.stderr_);
-        result.bothKinds = true;
+        result.spansKinds = true;
+        result.fit.fitQ = std::max(result.fit.fitQ, also.fitQ);  // the levels lie on one of the kinds
     }
     fill(&model, kind, fit.beta);
     for (const std::int32_t j : entering)

@@ -51,16 +51,18 @@ WeightedFit weightedFit(std::span<const float> log2Energy, std::span<const std::
 // and a constant c that make c + log2 of the model's expected mean square nearest to y in the
 // weighted least squares (Gauss-Newton from the straight line's slope). Level j's bias and
 // variance are those of a mean square over n_j / factor_j(beta) coefficients (the correlation of
-// its coefficients under the model). The kind of process is the one the straight line's slope
-// lies in; where the straight line's interval reaches beta = 1 (a path with H near 0 or a noise
-// with H near 1: one window cannot tell them apart) the other kind is fitted too and the interval
-// spans both. The standard error is the fit's, scaled up like the straight line's; low and high
-// the 95% interval.
+// its coefficients under the model). The process fitted is a path sampled at points where the
+// straight line's slope exceeds 1, a noise otherwise. The interval spans the fits of the kinds
+// the levels cannot tell apart: a path sampled at points or averaged over each step (which bend
+// apart at the finest levels), and where the straight line's interval reaches beta = 1, a path
+// with H near 0 and a noise with H near 1. The standard error is the fitted kind's, scaled up
+// like the straight line's; low and high the 95% interval; fitQ the largest of the kinds' (the
+// levels may lie on any of them).
 struct ModelFit {
     WeightedFit fit;
     double low;
     double high;
-    bool bothKinds;  // the interval spans the fits of both kinds
+    bool spansKinds;  // the interval spans the fits of other kinds too
 };
 // bias, variance and fitted (one value per level): the bias and variance each level with at least
 // kFewestCoefficients coefficients takes at the fitted beta (those of independent coefficients

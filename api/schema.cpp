@@ -43,16 +43,17 @@ const std::array kColumns{
            "in the result file"},
     Column{"spectral_wls", &EstimateResult::spectralWls, false,
            "the weighted, bias-corrected spectral exponent over the levels of `levels`: y_j = level_log2_energy - "
-           "level_bias, weights 1 / level_variance, fitted by a sampled power-law process (a path above 1, its "
-           "increments below), whose finest levels bend away from a line of that slope as the sampling folds its "
-           "spectrum (level_fit); NaN with fewer than 2 levels"},
+           "level_bias, weights 1 / level_variance, fitted by a sampled power-law process (a path sampled at points "
+           "above 1, its increments below), whose finest levels bend away from a line of that slope as the "
+           "sampling folds its spectrum (level_fit); NaN with fewer than 2 levels"},
     Column{"spectral_wls_se", &EstimateResult::spectralWlsSe, false,
            "its standard error for Gaussian coefficients, scaled up by sqrt(chi-square / (wls_levels - 2)) where "
            "the weighted residuals are larger than the weights expect"},
     Column{"spectral_ci_low", &EstimateResult::spectralCiLow, false,
-           "the 95% interval of spectral_wls: spectral_wls - 1.96 spectral_wls_se, or lower where a straight line "
-           "through the levels cannot tell a path with H near 0 from a noise with H near 1 (its interval reaches "
-           "1): then the interval spans the fits of both"},
+           "the 95% interval of spectral_wls: spectral_wls - 1.96 spectral_wls_se for a noise; for a path it spans "
+           "the fits of a path sampled at points and of one averaged over each step (whose finest levels bend "
+           "apart), and where a straight line through the levels cannot tell a path with H near 0 from a noise "
+           "with H near 1 (its interval reaches 1), the fits of both"},
     Column{"spectral_ci_high", &EstimateResult::spectralCiHigh, false,
            "spectral_wls + 1.96 spectral_wls_se, or higher as spectral_ci_low says"},
     Column{"hurst_ci_low", &EstimateResult::hurstCiLow, false,
@@ -60,7 +61,8 @@ const std::array kColumns{
     Column{"hurst_ci_high", &EstimateResult::hurstCiHigh, false, "(spectral_ci_high - 1) / 2"},
     Column{"fit_q", &EstimateResult::fitQ, false,
            "goodness of the weighted fit: the chi-square probability of its weighted residuals, wls_levels - 2 "
-           "degrees of freedom (NaN with fewer than 3 levels); a small value says the levels do not lie on a line"},
+           "degrees of freedom (NaN with fewer than 3 levels), the largest over the kinds of process the "
+           "interval spans; a small value says the levels lie on none of them"},
     Column{"wls_levels", &EstimateResult::wlsLevels, false,
            "levels that entered the weighted fit: those of `levels` holding at least 2 coefficients"},
     Column{"hurst_wls", &EstimateResult::hurstWls, false,
@@ -72,7 +74,8 @@ const std::array kColumns{
            "the last level that entered the weighted fit; 0 when none entered"},
     Column{"wls_trusted", &EstimateResult::wlsTrusted, false,
            "whether to trust the window's weighted estimate and its interval: false where fewer than 3 levels "
-           "entered, the interval could not be formed, or fit_q is below 0.05 (the levels do not lie on a line)"},
+           "entered, the interval could not be formed, or fit_q is below 0.05 (the levels lie on none of the kinds of "
+           "process the interval spans)"},
     Column{"spectral_se", &EstimateResult::spectralSe, false,
            "standard error of the program's own slope `spectral`, from the variance of each level's mean square "
            "over the program's coefficients (for Gaussian coefficients)"},

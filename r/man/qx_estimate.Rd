@@ -113,24 +113,26 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
     has the same energy); not in the result file.}
   \item{spectral_wls}{(double) the weighted, bias-corrected spectral exponent over the levels of
     \code{levels}: y_j = level_log2_energy - level_bias, weights 1 / level_variance, fitted by a
-    sampled power-law process (a path above 1, its increments below), whose finest levels bend
-    away from a line of that slope as the sampling folds its spectrum (level_fit); NaN with
-    fewer than 2 levels.}
+    sampled power-law process (a path sampled at points above 1, its increments below), whose
+    finest levels bend away from a line of that slope as the sampling folds its spectrum
+    (level_fit); NaN with fewer than 2 levels.}
   \item{spectral_wls_se}{(double) its standard error for Gaussian coefficients, scaled up by
     sqrt(chi-square / (wls_levels - 2)) where the weighted residuals are larger than the weights
     expect.}
   \item{spectral_ci_low}{(double) the 95\% interval of spectral_wls: spectral_wls - 1.96
-    spectral_wls_se, or lower where a straight line through the levels cannot tell a path with H
-    near 0 from a noise with H near 1 (its interval reaches 1): then the interval spans the fits
-    of both.}
+    spectral_wls_se for a noise; for a path it spans the fits of a path sampled at points and of
+    one averaged over each step (whose finest levels bend apart), and where a straight line
+    through the levels cannot tell a path with H near 0 from a noise with H near 1 (its interval
+    reaches 1), the fits of both.}
   \item{spectral_ci_high}{(double) spectral_wls + 1.96 spectral_wls_se, or higher as
     spectral_ci_low says.}
   \item{hurst_ci_low}{(double) the 95\% interval of the Hurst exponent by the program's rule:
     (spectral_ci_low - 1) / 2.}
   \item{hurst_ci_high}{(double) (spectral_ci_high - 1) / 2.}
   \item{fit_q}{(double) goodness of the weighted fit: the chi-square probability of its weighted
-    residuals, wls_levels - 2 degrees of freedom (NaN with fewer than 3 levels); a small value
-    says the levels do not lie on a line.}
+    residuals, wls_levels - 2 degrees of freedom (NaN with fewer than 3 levels), the largest
+    over the kinds of process the interval spans; a small value says the levels lie on none of
+    them.}
   \item{wls_levels}{(integer) levels that entered the weighted fit: those of \code{levels}
     holding at least 2 coefficients.}
   \item{hurst_wls}{(double) the weighted estimate of the Hurst exponent by the program's rule,
@@ -141,7 +143,7 @@ A data frame of class \code{c("qx_estimate", "data.frame")}, one row per window:
     entered.}
   \item{wls_trusted}{(logical) whether to trust the window's weighted estimate and its interval:
     false where fewer than 3 levels entered, the interval could not be formed, or fit_q is below
-    0.05 (the levels do not lie on a line).}
+    0.05 (the levels lie on none of the kinds of process the interval spans).}
   \item{spectral_se}{(double) standard error of the program's own slope \code{spectral}, from
     the variance of each level's mean square over the program's coefficients (for Gaussian
     coefficients).}

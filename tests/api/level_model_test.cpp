@@ -70,10 +70,13 @@ TEST(ModelFit, FindsTheExponentOfEnergiesOnTheModel) {
     struct Case {
         ProcessKind kind;
         double beta;
-        bool bothKinds;
+        bool spansKinds;
     };
-    const Case cases[] = {{ProcessKind::Path, 1.4, false}, {ProcessKind::Path, 2.6, false},
-                          {ProcessKind::Noise, -0.6, false}, {ProcessKind::Noise, 0.95, true}};
+    // a path's interval spans its fit as one sampled at points and as one averaged over steps; a
+    // noise's near beta = 1 spans the paths' too
+    const Case cases[] = {{ProcessKind::Path, 1.4, true}, {ProcessKind::Path, 2.6, true},
+                          {ProcessKind::Noise, -0.6, false}, {ProcessKind::Noise, 0.95, true},
+                          {ProcessKind::AveragedPath, 1.4, true}, {ProcessKind::AveragedPath, 2.2, true}};
     for (const Case& c : cases) {
         std::vector<double> bias(counts.size()), variance(counts.size()), fitted(counts.size());
         // the bias of each level at the fitted exponent added back to the model, until it settles
@@ -85,12 +88,18 @@ TEST(ModelFit, FindsTheExponentOfEnergiesOnTheModel) {
                     3.0 + model.at(c.kind, static_cast<std::int32_t>(k + 1), c.beta).log2Energy + bias[k]);
         }
         const api::ModelFit fit = api::modelFit(model, energy, counts, 2, 7, bias, variance, fitted);
-        EXPECT_NEAR(fit.fit.slope, c.beta, 1e-4) << "beta " << c.beta;
         EXPECT_EQ(fit.fit.levels, 6);
         EXPECT_EQ(fit.fit.first, 2);
         EXPECT_EQ(fit.fit.last, 7);
+        EXPECT_EQ(fit.spansKinds, c.spansKinds) << "beta " << c.beta;
+        EXPECT_LT(fit.low, c.beta);
+        EXPECT_GT(fit.high, c.beta);
+        if (c.kind == ProcessKind::AveragedPath) {  // fitted as a path sampled at points: it reads high
+            EXPECT_GT(fit.fit.slope, c.beta + 0.02) << "beta " << c.beta;
+            continue;
+        }
+        EXPECT_NEAR(fit.fit.slope, c.beta, 1e-4) << "beta " << c.beta;
         EXPECT_GT(fit.fit.fitQ, 0.999);
-        EXPECT_EQ(fit.bothKinds, c.bothKinds) << "beta " << c.beta;
         EXPECT_LE(fit.low, fit.fit.slope - api::kIntervalZ * fit.fit.slopeStderr);
         EXPECT_GE(fit.high, fit.fit.slope + api::kIntervalZ * fit.fit.slopeStderr);
         EXPECT_TRUE(std::isnan(fitted[0]));

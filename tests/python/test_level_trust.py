@@ -123,8 +123,8 @@ def check_model_fit(r, k, fitted, straight):
     chi_square = np.sum(w * (residual - offset) ** 2)
     scale = max(1.0, chi_square / (len(levels) - 2)) if len(levels) > 2 else 1.0
     assert r.spectral_wls_se[k] == pytest.approx(math.sqrt(scale / np.sum(w * d * d)), rel=1e-2)
-    if len(levels) > 2:
-        assert r.fit_q[k] == pytest.approx(stats.chi2.sf(chi_square, len(levels) - 2), abs=1e-2)
+    if len(levels) > 2:  # the largest over the kinds the interval spans, this one's or better
+        assert r.fit_q[k] >= stats.chi2.sf(chi_square, len(levels) - 2) - 1e-2
 
 
 @pytest.mark.filterwarnings("ignore::UserWarning")
@@ -165,15 +165,17 @@ def test_against_an_independent_evaluation(name, x, window, shift, order, levels
         if (fit_wavelet or r.wavelet_used[k]) == 4:
             check_model_fit(r, k, fitted, None)
             checked += 1
-        # the interval: 1.96 standard errors either side, or where the straight line's reaches 1, wide
-        # enough for the fits of both kinds of process
+        # the interval: 1.96 standard errors either side for a noise; for a path (the straight line
+        # steeper than 1) or where the line's interval reaches 1, wide enough for the fits of the
+        # kinds the levels cannot tell apart
         line, line_se = expected_line(r.level_log2_energy[k][fitted].astype(np.float64) - bias[k][fitted],
                                       variance[k][fitted], j[fitted])
         low, high = r.spectral_wls[k] - 1.96 * r.spectral_wls_se[k], r.spectral_wls[k] + 1.96 * r.spectral_wls_se[k]
-        if abs(line - 1) >= 1.96 * line_se * (1 + 1e-9):
+        if line < 1 and abs(line - 1) >= 1.96 * line_se * (1 + 1e-9):
             assert (r.spectral_ci_low[k], r.spectral_ci_high[k]) == (low, high)
         else:
             assert r.spectral_ci_low[k] <= low and r.spectral_ci_high[k] >= high
+            assert r.spectral_ci_high[k] - r.spectral_ci_low[k] > high - low  # a path averaged over steps bends otherwise
         assert (r.spectral_wls[k] > 1) == (line > 1)  # the kind the straight line's slope lies in
         # the program's own slope: the same linear combination of the levels, its variance from
         # the counts over the samples

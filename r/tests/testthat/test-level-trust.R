@@ -40,8 +40,9 @@ test_that("the level statistics and the weighted fit agree with an independent e
       chi <- sum(w * residual^2)
       expect_identical(c(e$wls_first_level[k], e$wls_last_level[k]), as.integer(range(j)))
       expect_identical(e$wls_trusted[k], length(j) >= 3L && e$fit_q[k] >= 0.05)
-      expect_equal(e$fit_q[k], if (length(j) >= 3L) pchisq(chi, length(j) - 2L, lower.tail = FALSE) else NaN,
-                   tolerance = 1e-8)
+      # the largest over the kinds the interval spans: the fitted kind's, or another's that fits better
+      if (length(j) >= 3L) expect_gte(e$fit_q[k], pchisq(chi, length(j) - 2L, lower.tail = FALSE) - 1e-12)
+      else expect_true(is.nan(e$fit_q[k]))
       # the fitted process bends from the line of its slope at the finest levels only
       ends <- range(j)
       slope <- unname(diff(attr(e, "level_fit")[k, ends]) / diff(ends))
