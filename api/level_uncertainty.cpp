@@ -20,13 +20,19 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Boost's special functions evaluated in double (by default they promote a double to long double,
+// a third of the weighted fit's time, for no digit that survives the float energies).
+using InDouble = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+
 // The bias and variance of log2 of a mean square over `count` coefficients, or over as many
 // independent ones as `count` correlated ones are worth (not a whole number then).
 double biasOver(double count) {
     const double half = 0.5 * count;
-    return boost::math::digamma(half) / std::numbers::ln2 - std::log2(half);
+    return boost::math::digamma(half, InDouble{}) / std::numbers::ln2 - std::log2(half);
 }
-double varianceOver(double count) { return boost::math::trigamma(0.5 * count) / (std::numbers::ln2 * std::numbers::ln2); }
+double varianceOver(double count) {
+    return boost::math::trigamma(0.5 * count, InDouble{}) / (std::numbers::ln2 * std::numbers::ln2);
+}
 
 }  // namespace
 
@@ -105,31 +111,29 @@ KindFit fitKind(const LevelModel& model, ProcessKind kind, std::span<const float
     const double lowest = lowestExponent(kind), highest = highestExponent(kind);
     double beta = std::clamp(start, lowest, highest);
     double sdd = 0.0, chiSquare = 0.0, offset = 0.0;
+    const std::size_t n = entering.size();
+    std::vector<double> residual(n), weight(n), slope(n);  // of each entering level at this beta
     for (int step = 0;; ++step) {
         double s = 0.0, sd = 0.0, sr = 0.0;
-        const auto residualOf = [&](std::int32_t j, const LevelValue& v) {
-            const auto k = static_cast<std::size_t>(j - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(entering[i] - 1);
+            const LevelValue v = model.at(kind, entering[i], beta);
             const double effective = static_cast<double>(counts[k]) / v.factor;
-            return std::pair{static_cast<double>(log2Energy[k]) - biasOver(effective) - v.log2Energy,
-                             1.0 / varianceOver(effective)};
-        };
-        for (const std::int32_t j : entering) {
-            const LevelValue v = model.at(kind, j, beta);
-            const auto [r, w] = residualOf(j, v);
-            s += w;
-            sd += w * v.slope;
-            sr += w * r;
+            residual[i] = static_cast<double>(log2Energy[k]) - biasOver(effective) - v.log2Energy;
+            weight[i] = 1.0 / varianceOver(effective);
+            slope[i] = v.slope;
+            s += weight[i];
+            sd += weight[i] * slope[i];
+            sr += weight[i] * residual[i];
         }
         const double dMean = sd / s, rMean = sr / s;
         double sdr = 0.0;
         sdd = 0.0;
         chiSquare = 0.0;
-        for (const std::int32_t j : entering) {
-            const LevelValue v = model.at(kind, j, beta);
-            const auto [r, w] = residualOf(j, v);
-            sdd += w * (v.slope - dMean) * (v.slope - dMean);
-            sdr += w * (v.slope - dMean) * (r - rMean);
-            chiSquare += w * (r - rMean) * (r - rMean);
+        for (std::size_t i = 0; i < n; ++i) {
+            sdd += weight[i] * (slope[i] - dMean) * (slope[i] - dMean);
+            sdr += weight[i] * (slope[i] - dMean) * (residual[i] - rMean);
+            chiSquare += weight[i] * (residual[i] - rMean) * (residual[i] - rMean);
         }
         offset = rMean;
         const double next = std::clamp(beta + sdr / sdd, lowest, highest);
@@ -195,11 +199,7 @@ ModelFit modelFit(const LevelModel& model, std::span<const float> log2Energy, st
 
 LevelSpan autoLevels(std::span<const std::int32_t> counts) {
     const auto levels = static_cast<std::int32_t>(counts.size());
-    const std::int32_t onset = kOnsetLevel;
-    std::int32_t full = levels;  // the coarsest level holding kFewestAutoCoefficients
-    while (full > 1 && counts[static_cast<std::size_t>(full - 1)] < kFewestAutoCoefficients) --full;
-    const std::int32_t last = full - onset + 1 >= kLevelsToLeaveCoarsestOut ? full : levels;
-    return {std::clamp(onset, 1, std::max(1, last - kFewestTrustedLevels + 1)), last};
+    return {std::clamp(kOnsetLevel, 1, std::max(1, levels - kFewestTrustedLevels + 1)), levels};
 }
 
 bool trustedFit(const WeightedFit& fit) {

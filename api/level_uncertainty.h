@@ -73,18 +73,12 @@ ModelFit modelFit(const LevelModel& model, std::span<const float> log2Energy, st
                   std::span<double> fitted);
 
 // The levels of the weighted fit with levels "auto", from the counts of a window's levels
-// (1..counts.size()). The first: level kOnsetLevel (level 1's coefficients are those the folding of
-// the spectrum bends most, and there a path with small H and a noise with H near 1 differ most in
-// the model, so one window's fit can take either). The last: the coarsest level holding at least
-// kFewestAutoCoefficients coefficients where that leaves kLevelsToLeaveCoarsestOut levels or more
-// from the first (the few coefficients of a coarser level scatter more than a mean square of
-// independent ones, for paths with memory they are not, and that level's leverage on the slope is
-// the largest; in a shorter fit it is needed), otherwise the window's last level. Where fewer
-// than kFewestTrustedLevels levels would be left, the first moves finer. (docs/estimates.md has
-// the measurements.)
+// (1..counts.size()): from level kOnsetLevel to the last. Level 1 is the one the folding of the
+// spectrum bends most and where a path sampled at points, one averaged over steps and a noise
+// differ most, so with it a window's fit reads a path with small H low. Where fewer than
+// kFewestTrustedLevels levels would be left, the first moves finer. (docs/estimates.md has the
+// measurements.)
 inline constexpr std::int32_t kOnsetLevel = 2;
-inline constexpr std::int32_t kFewestAutoCoefficients = 8;
-inline constexpr std::int32_t kLevelsToLeaveCoarsestOut = 6;
 struct LevelSpan {
     std::int32_t first;
     std::int32_t last;

@@ -211,9 +211,8 @@ const std::vector<Argument>& arguments() {
          "may run on (QX_THREADS where it is set); the rows do not change"},
         {"levels", &O::levels, kFromOptions,
          "the levels of the weighted fit: \"auto\", from level " + std::to_string(kOnsetLevel) +
-             " to the last level, or to the coarsest holding at least " + std::to_string(kFewestAutoCoefficients) +
-             " coefficients where that leaves " + std::to_string(kLevelsToLeaveCoarsestOut) +
-             " levels or more; (j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the "
+             " to the last level (from a finer level where fewer than 3 would be left); "
+             "(j1, j2), 1 <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the "
              "program's own slope keeps every level"},
         {"boundary", &O::boundary, kFromOptions,
          "\"exclude\": the level statistics and the weighted fit take only the coefficients whose filter "

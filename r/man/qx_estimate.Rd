@@ -45,10 +45,9 @@ qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] el
     the old name with class \code{qx_deprecated_warning}.}
   \item{threads}{the windows (of a frame: the series) are shared among this many threads; 0, the
     processors the process may run on (QX_THREADS where it is set); the rows do not change.}
-  \item{levels}{the levels of the weighted fit: "auto", from level 2 to the last level, or to
-    the coarsest holding at least 8 coefficients where that leaves 6 levels or more; (j1, j2), 1
-    <= j1 < j2 <= levels_used; (j1, None), from j1 to the last level; the program's own slope
-    keeps every level.}
+  \item{levels}{the levels of the weighted fit: "auto", from level 2 to the last level (from a
+    finer level where fewer than 3 would be left); (j1, j2), 1 <= j1 < j2 <= levels_used; (j1,
+    None), from j1 to the last level; the program's own slope keeps every level.}
   \item{boundary}{"exclude": the level statistics and the weighted fit take only the
     coefficients whose filter support lies within the window's samples, without wrapping round
     its end; "wrap": every one over the samples, as the program does. A level left out of the

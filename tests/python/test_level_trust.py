@@ -38,14 +38,10 @@ CASES = [  # name, series, window, shift, order, levels, boundary, fit_wavelet
 
 
 def auto_levels(counts):
-    """The levels of levels="auto" for a window's level counts: from level 2 to the coarsest level
-    holding at least 8 coefficients where that leaves 6 levels or more, else to the last; at least
-    3 levels where the window has them."""
+    """The levels of levels="auto" for a window's level counts: from level 2 to the last, from a
+    finer one where fewer than 3 would be left."""
     m = len(counts)
-    onset = 2
-    full = max([j for j in range(1, m + 1) if counts[j - 1] >= 8], default=1)
-    last = full if full - onset + 1 >= 6 else m
-    return min(onset, max(1, last - 2)), last
+    return min(2, max(1, m - 2)), m
 
 
 def expected_line(y, sigma2, levels):
