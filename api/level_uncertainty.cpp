@@ -1,6 +1,7 @@
-// The bias, variance and weighted fit of the level energies (see level_uncertainty.h). Digamma,
-// trigamma and the incomplete gamma function are Boost.Math's (header-only). The fit is the
-// closed form on sums centred at the weighted mean level.
+// The bias, variance and weighted fits of the level energies (see level_uncertainty.h). Digamma,
+// trigamma and the incomplete gamma function are Boost.Math's (header-only). The straight line is
+// the closed form on sums centred at the weighted mean level; the fit of the sampled process
+// takes Gauss-Newton steps, each that closed form on the model's slopes by beta.
 #include "api/level_uncertainty.h"
 
 #include <boost/math/special_functions/digamma.hpp>

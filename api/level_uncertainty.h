@@ -1,6 +1,7 @@
 // How far a slope over the levels can be trusted, for Gaussian detail coefficients: the bias and
-// the variance of log2 of a level's mean square, the weighted (bias-corrected) fit over a range
-// of levels with its standard error and goodness of fit, and the standard error of the
+// the variance of log2 of a level's mean square, the weighted (bias-corrected) straight line over
+// a range of levels and the weighted fit of the sampled process (level_model.h) there, each with
+// its standard error and goodness of fit, the levels "auto" takes, and the standard error of the
 // program's plain slope. In double; the level energies are the float values the hosts see.
 #pragma once
 
