@@ -226,8 +226,9 @@ const std::vector<Argument>& arguments() {
          "the windows of the whole series left out before the rows given, at least 0: with max_windows, a piece of "
          "a long series, whose rows (time marks and indices too) are those of the whole"},
         {"max_windows", &O::maxWindows, kFromOptions,
-         "at most this many rows, at least 0; 0, every window after skip_windows. A result holds about 300 bytes "
-         "a window: pieces of a long series take the memory of their own rows and join to the whole's"},
+         "at most this many rows, at least 0; 0, every window after skip_windows. A result holds about 300 to 450 bytes "
+         "a window (windows of 256 to 4096): pieces of a long series take the memory of their own rows and join to "
+         "the whole's"},
     };
     static const std::vector<Argument> kArguments = [] {
         std::vector<Argument> all;

@@ -60,8 +60,8 @@ qx_estimate(x, window, shift = 1, t0 = if (stats::is.ts(x)) stats::tsp(x)[1L] el
     0: with max_windows, a piece of a long series, whose rows (time marks and indices too) are
     those of the whole.}
   \item{max_windows}{at most this many rows, at least 0; 0, every window after skip_windows. A
-    result holds about 300 bytes a window: pieces of a long series take the memory of their own
-    rows and join to the whole's.}
+    result holds about 300 to 450 bytes a window (windows of 256 to 4096): pieces of a long
+    series take the memory of their own rows and join to the whole's.}
   \item{progress}{a progress bar on standard error for a call that looks like taking more than
     about 2 s: on by default where a person is watching (Python: standard error is a terminal,
     or a notebook; R: an interactive session), off elsewhere unless asked for; never part of the
