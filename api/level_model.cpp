@@ -1,6 +1,6 @@
 // The tables of the level model (see level_model.h): the cascade's autocorrelation made by
 // convolving the taps' autocorrelations, each spread to its level, then at every grid point of H
-// the powers t^(2H) once and the sums over lags from them.
+// the process's covariance at every lag once and the sums over lags from it.
 #include "api/level_model.h"
 
 #include "wavelet/filter_tables.h"
